@@ -1,0 +1,466 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/errors.h"
+
+namespace platform {
+
+namespace {
+
+std::string Describe(const std::filesystem::path& path, const char* what, int err) {
+  std::string msg = std::string(what) + " \"" + path.string() + "\"";
+  if (err != 0) msg += ": " + std::generic_category().message(err);
+  return msg;
+}
+
+[[noreturn]] void Fail(ErrorKind kind, const std::filesystem::path& path, const char* what,
+                       int err) {
+  throw PlatformError(kind, Describe(path, what, err));
+}
+
+[[noreturn]] void InvalidCall(const std::string& what) {
+  throw PlatformError(ErrorKind::kInvalidCall, what);
+}
+
+// Reads the whole of an open descriptor.
+bool ReadAll(int fd, std::string& out) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  out.clear();
+  out.resize(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
+  std::size_t got = 0;
+  while (true) {
+    if (got == out.size()) {
+      // The size may have grown since fstat (or be unknown): read on.
+      out.resize(out.size() + 65536);
+    }
+    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  out.resize(got);
+  return true;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t n, off_t offset) {
+  while (n > 0) {
+    const ssize_t w = ::pwrite(fd, data, n, offset);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += w;
+    n -= static_cast<std::size_t>(w);
+    offset += w;
+  }
+  return true;
+}
+
+void StoreLittleEndian(char* out, std::uint32_t v, int width) {
+  for (int i = 0; i < width; ++i) out[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t LoadLittleEndian(const char* in, int width) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < width; ++i) {
+    v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+  }
+  return v;
+}
+
+}  // namespace
+
+// ---- paths -----------------------------------------------------------------
+
+std::filesystem::path ResolvePath(std::string_view program_path) {
+  std::string s(program_path);
+  std::replace(s.begin(), s.end(), '\\', '/');
+  return std::filesystem::path(std::move(s));
+}
+
+bool FileExists(std::string_view program_path) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(ResolvePath(program_path), ec);
+  if (ec) return false;
+  return std::filesystem::exists(st) && !std::filesystem::is_directory(st);
+}
+
+void Kill(std::string_view program_path) {
+  const auto path = ResolvePath(program_path);
+  if (::unlink(path.c_str()) == 0) return;
+  const int err = errno;
+  Fail(err == ENOENT || err == ENOTDIR ? ErrorKind::kFileNotFound : ErrorKind::kFileIo, path,
+       "cannot delete", err);
+}
+
+void WriteFileAtomically(std::string_view program_path, std::string_view bytes) {
+  const auto path = ResolvePath(program_path);
+  std::string tmpl = path.string() + ".tmp-XXXXXX";
+  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) Fail(ErrorKind::kFileIo, path, "cannot create a temporary file for", errno);
+
+  // Keep the permissions of the file being replaced; a new file gets the
+  // usual rw-r--r--.
+  struct stat st {};
+  const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+
+  int err = 0;
+  if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes.data(), bytes.size(), 0) ||
+      ::fsync(fd) != 0) {
+    err = errno;
+  }
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(tmpl.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(tmpl.c_str());
+    Fail(ErrorKind::kFileIo, path, "cannot write", err);
+  }
+  // Make the rename itself durable.
+  const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+// ---- RecordFile ------------------------------------------------------------
+
+RecordFile::~RecordFile() { Close(); }
+
+void RecordFile::Open(std::string_view program_path, int record_length) {
+  if (IsOpen()) InvalidCall("record file already open: " + path_.string());
+  if (record_length < 1) InvalidCall("record length must be at least 1");
+  const auto path = ResolvePath(program_path);
+
+  bool writable = true;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    const int err = errno;
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    writable = false;
+    if (fd < 0) Fail(ErrorKind::kFileIo, path, "cannot open", err);
+  }
+  if (fd < 0) Fail(ErrorKind::kFileIo, path, "cannot open", errno);
+
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    Fail(ErrorKind::kFileIo, path, "cannot open", err);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    Fail(ErrorKind::kFileIo, path, "not a regular file:", 0);
+  }
+
+  fd_ = fd;
+  writable_ = writable;
+  record_length_ = record_length;
+  length_ = static_cast<long long>(st.st_size);
+  eof_ = false;
+  path_ = path;
+  blocks_.clear();
+  blocks_.resize(static_cast<std::size_t>((length_ + kBlockSize - 1) / kBlockSize));
+}
+
+void RecordFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  writable_ = false;
+  length_ = 0;
+  eof_ = false;
+  blocks_.clear();
+  blocks_.shrink_to_fit();
+}
+
+void RecordFile::CheckOpen() const {
+  if (fd_ < 0) InvalidCall("record file not open");
+}
+
+long long RecordFile::LengthBytes() const {
+  CheckOpen();
+  return length_;
+}
+
+long long RecordFile::Offset(long long rec, int width) const {
+  CheckOpen();
+  if (rec < 1) InvalidCall("record number must be at least 1: " + path_.string());
+  if (width > record_length_) InvalidCall("value wider than the record: " + path_.string());
+  // Guard the multiplication; offsets beyond 2^62 are nonsense anyway.
+  if (rec - 1 > (1LL << 62) / record_length_) InvalidCall("record number too large");
+  return (rec - 1) * record_length_;
+}
+
+// The cached block `index` (which lies within the file), loaded on first use.
+// Bytes of the block past the end of the file are zero.
+const char* RecordFile::Block(long long index) {
+  auto& block = blocks_[static_cast<std::size_t>(index)];
+  if (!block) {
+    auto data = std::make_unique<char[]>(static_cast<std::size_t>(kBlockSize));  // zeroed
+    const long long start = index * kBlockSize;
+    const long long want = std::min(kBlockSize, length_ - start);
+    long long got = 0;
+    while (got < want) {
+      const ssize_t n = ::pread(fd_, data.get() + got, static_cast<std::size_t>(want - got),
+                                static_cast<off_t>(start + got));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        Fail(ErrorKind::kFileIo, path_, "cannot read", errno);
+      }
+      if (n == 0) break;  // shrunk behind our back: the rest stays zero
+      got += n;
+    }
+    block = std::move(data);
+  }
+  return block.get();
+}
+
+void RecordFile::Read(long long offset, long long n, char* out) {
+  eof_ = offset + n > length_;
+  while (n > 0) {
+    if (offset >= length_) {
+      std::memset(out, 0, static_cast<std::size_t>(n));
+      return;
+    }
+    const long long in_block = offset & (kBlockSize - 1);
+    const long long take = std::min({n, kBlockSize - in_block, length_ - offset});
+    std::memcpy(out, Block(offset >> kBlockShift) + in_block, static_cast<std::size_t>(take));
+    out += take;
+    offset += take;
+    n -= take;
+  }
+}
+
+void RecordFile::Write(long long offset, const char* data, long long n, long long record_end) {
+  if (!writable_) Fail(ErrorKind::kFileIo, path_, "file is read-only:", 0);
+  if (!WriteAll(fd_, data, static_cast<std::size_t>(n), static_cast<off_t>(offset))) {
+    Fail(ErrorKind::kFileIo, path_, "cannot write", errno);
+  }
+  // A value narrower than its record still makes the whole record exist.
+  if (record_end > std::max(length_, offset + n)) {
+    if (::ftruncate(fd_, static_cast<off_t>(record_end)) != 0) {
+      Fail(ErrorKind::kFileIo, path_, "cannot extend", errno);
+    }
+  }
+  // Update the blocks already cached; blocks not yet loaded will read the new
+  // bytes from the file. Loaded blocks hold zeros past the old end, which is
+  // what the file now holds in any gap.
+  for (long long pos = offset, left = n; left > 0;) {
+    const long long index = pos >> kBlockShift;
+    const long long in_block = pos & (kBlockSize - 1);
+    const long long take = std::min(left, kBlockSize - in_block);
+    if (index < static_cast<long long>(blocks_.size()) && blocks_[static_cast<std::size_t>(index)]) {
+      std::memcpy(blocks_[static_cast<std::size_t>(index)].get() + in_block,
+                  data + (pos - offset), static_cast<std::size_t>(take));
+    }
+    pos += take;
+    left -= take;
+  }
+  length_ = std::max({length_, offset + n, record_end});
+  blocks_.resize(static_cast<std::size_t>((length_ + kBlockSize - 1) / kBlockSize));
+}
+
+std::int32_t RecordFile::GetLong(long long rec) {
+  char buf[4];
+  Read(Offset(rec, 4), 4, buf);
+  return static_cast<std::int32_t>(LoadLittleEndian(buf, 4));
+}
+
+std::int16_t RecordFile::GetInt(long long rec) {
+  char buf[2];
+  Read(Offset(rec, 2), 2, buf);
+  return static_cast<std::int16_t>(LoadLittleEndian(buf, 2));
+}
+
+std::uint8_t RecordFile::GetByte(long long rec) {
+  const long long offset = Offset(rec, 1);
+  // The hot path of decoding coded text: one byte from a cached block.
+  if (offset < length_) {
+    eof_ = false;
+    return static_cast<std::uint8_t>(
+        Block(offset >> kBlockShift)[offset & (kBlockSize - 1)]);
+  }
+  eof_ = true;
+  return 0;
+}
+
+Bytes RecordFile::GetRecord(long long rec) {
+  const long long offset = Offset(rec, 0);
+  Bytes out(static_cast<std::size_t>(record_length_), '\0');
+  Read(offset, record_length_, out.data());
+  return out;
+}
+
+void RecordFile::PutLong(long long rec, std::int32_t value) {
+  const long long offset = Offset(rec, 4);
+  char buf[4];
+  StoreLittleEndian(buf, static_cast<std::uint32_t>(value), 4);
+  Write(offset, buf, 4, offset + record_length_);
+}
+
+void RecordFile::PutInt(long long rec, std::int16_t value) {
+  const long long offset = Offset(rec, 2);
+  char buf[2];
+  StoreLittleEndian(buf, static_cast<std::uint16_t>(value), 2);
+  Write(offset, buf, 2, offset + record_length_);
+}
+
+void RecordFile::PutByte(long long rec, std::uint8_t value) {
+  const long long offset = Offset(rec, 1);
+  const char b = static_cast<char>(value);
+  Write(offset, &b, 1, offset + record_length_);
+}
+
+void RecordFile::PutRecord(long long rec, std::string_view bytes) {
+  const long long offset = Offset(rec, 0);
+  if (static_cast<long long>(bytes.size()) > record_length_) {
+    InvalidCall("data longer than the record: " + path_.string());
+  }
+  Bytes record(bytes);
+  record.resize(static_cast<std::size_t>(record_length_), '\0');
+  Write(offset, record.data(), record_length_, offset + record_length_);
+}
+
+// ---- FileTable -------------------------------------------------------------
+
+namespace {
+void CheckNumber(int number) {
+  if (number < 1 || number > FileTable::kMaxNumber) {
+    InvalidCall("bad file number " + std::to_string(number));
+  }
+}
+}  // namespace
+
+RecordFile& FileTable::Open(int number, std::string_view program_path, int record_length) {
+  CheckNumber(number);
+  auto& slot = files_[static_cast<std::size_t>(number)];
+  if (slot) InvalidCall("file number " + std::to_string(number) + " already open");
+  auto file = std::make_unique<RecordFile>();
+  file->Open(program_path, record_length);
+  slot = std::move(file);
+  return *slot;
+}
+
+RecordFile& FileTable::At(int number) {
+  CheckNumber(number);
+  auto& slot = files_[static_cast<std::size_t>(number)];
+  if (!slot) InvalidCall("file number " + std::to_string(number) + " not open");
+  return *slot;
+}
+
+bool FileTable::IsOpen(int number) const {
+  return number >= 1 && number <= kMaxNumber && files_[static_cast<std::size_t>(number)];
+}
+
+void FileTable::Close(int number) {
+  if (number >= 1 && number <= kMaxNumber) files_[static_cast<std::size_t>(number)].reset();
+}
+
+void FileTable::CloseAll() {
+  for (auto& f : files_) f.reset();
+}
+
+// ---- LineReader ------------------------------------------------------------
+
+void LineReader::Open(std::string_view program_path) {
+  Close();
+  const auto path = ResolvePath(program_path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    Fail(err == ENOENT || err == ENOTDIR ? ErrorKind::kFileNotFound : ErrorKind::kFileIo, path,
+         "cannot open", err);
+  }
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool ok = regular && ReadAll(fd, data_);
+  const int err = errno;
+  ::close(fd);
+  if (!ok) {
+    data_.clear();
+    Fail(ErrorKind::kFileIo, path, regular ? "cannot read" : "not a regular file",
+         regular ? err : 0);
+  }
+  pos_ = 0;
+}
+
+bool LineReader::ReadLine(Bytes& line) {
+  if (pos_ >= data_.size()) return false;
+  const char* begin = data_.data() + pos_;
+  const std::size_t left = data_.size() - pos_;
+  const void* cr = std::memchr(begin, '\r', left);
+  if (!cr) {
+    line.assign(begin, left);
+    pos_ = data_.size();
+    return true;
+  }
+  const std::size_t len = static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
+  line.assign(begin, len);
+  pos_ += len + 1;
+  if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+  return true;
+}
+
+void LineReader::Close() {
+  data_.clear();
+  data_.shrink_to_fit();
+  pos_ = 0;
+}
+
+// ---- RealProcessStarter ----------------------------------------------------
+
+void RealProcessStarter::Start(std::string_view program_path, int /*window_style*/) {
+  std::string_view program = program_path;
+  std::string_view rest;
+  if (!FileExists(program)) {
+    // Read it as a command line: the longest part before a blank that names a
+    // file is the program.
+    bool found = false;
+    for (std::size_t at = program_path.rfind(' '); at != std::string_view::npos && at > 0;
+         at = program_path.rfind(' ', at - 1)) {
+      if (FileExists(program_path.substr(0, at))) {
+        program = program_path.substr(0, at);
+        rest = program_path.substr(at + 1);
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      Fail(ErrorKind::kFileNotFound, ResolvePath(program_path), "no program", 0);
+    }
+  }
+  const auto path = ResolvePath(program);
+  QStringList args;
+  std::size_t from = 0;
+  while (from < rest.size()) {
+    const std::size_t to = std::min(rest.find(' ', from), rest.size());
+    if (to > from) {
+      const auto word = rest.substr(from, to - from);
+      args << QFile::decodeName(QByteArray(word.data(), static_cast<qsizetype>(word.size())));
+    }
+    from = to + 1;
+  }
+  if (!QProcess::startDetached(QFile::decodeName(QByteArray::fromStdString(path.string())),
+                               args)) {
+    Fail(ErrorKind::kFileIo, path, "cannot start", 0);
+  }
+}
+
+}  // namespace platform

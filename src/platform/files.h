@@ -1,0 +1,170 @@
+// Files of the program: random-access record files, text files read line by
+// line, existence, deletion, atomic replacement and starting other programs.
+//
+// The program names its files as AppPath & "\name", with backslashes; every
+// function here takes such a program path and resolves it with ResolvePath.
+// Names are case-sensitive on Linux and are used exactly as given.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// The program path as a file-system path: every backslash becomes '/', all
+// other bytes (case included) pass through unchanged.
+std::filesystem::path ResolvePath(std::string_view program_path);
+
+// True when the path exists and is not a folder; false on any error.
+bool FileExists(std::string_view program_path);
+
+// Deletes a file: kFileNotFound when it does not exist, kFileIo when it
+// cannot be deleted (a folder, no permission).
+void Kill(std::string_view program_path);
+
+// Writes `bytes` to a temporary file in the target's folder, syncs it to disk
+// and renames it over the target, so the target holds either its old content
+// or the complete new one, never a part. kFileIo on failure (no temporary file
+// is left behind then).
+void WriteFileAtomically(std::string_view program_path, std::string_view bytes);
+
+// A random-access file of fixed-length records numbered from 1; record r
+// occupies the bytes record_length * (r - 1) onwards. Integers are
+// little-endian.
+//
+// Reads see the file as if it went on with zero bytes forever: a record that
+// lies (wholly or partly) past the end reads those bytes as 0 and sets Eof();
+// a read that lies within the file clears it. Reads are served from a cache of
+// 64 KiB blocks loaded on first use, so reading byte by byte at arbitrary
+// positions costs no system call once a block is in memory.
+//
+// Writes go to the operating system at once (no buffering in the process, so
+// a crash of the program loses nothing), update the cache, and extend the
+// file with zero bytes when the record lies past the end; the file is never
+// truncated. Writes do not change Eof().
+//
+// Every member but Open and IsOpen throws kInvalidCall on a closed file;
+// record numbers below 1 throw kInvalidCall, and so does reading or writing
+// a value wider than the record length (GetLong on 2-byte records).
+class RecordFile {
+ public:
+  RecordFile() = default;
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Opens for reading and writing, creating the file empty when it is missing.
+  // kFileIo when it cannot be opened or created (missing folder, a folder of
+  // that name). An existing file that may only be read is opened read-only;
+  // writing to it then throws kFileIo. kInvalidCall when record_length < 1 or
+  // this object is already open.
+  void Open(std::string_view program_path, int record_length);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // The first 4 / 2 / 1 bytes of record `rec`.
+  std::int32_t GetLong(long long rec);
+  std::int16_t GetInt(long long rec);
+  std::uint8_t GetByte(long long rec);
+  // The whole record, record_length bytes.
+  Bytes GetRecord(long long rec);
+
+  // Write the value's bytes at the start of record `rec` (the rest of the
+  // record is left as it is, or zero when the record is new).
+  void PutLong(long long rec, std::int32_t value);
+  void PutInt(long long rec, std::int16_t value);
+  void PutByte(long long rec, std::uint8_t value);
+  // Writes the record; shorter data is padded with zero bytes, longer data
+  // throws kInvalidCall.
+  void PutRecord(long long rec, std::string_view bytes);
+
+  // Whether the last read met the end of the file.
+  bool Eof() const { return eof_; }
+  long long LengthBytes() const;
+  int RecordLength() const { return record_length_; }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  static constexpr int kBlockShift = 16;
+  static constexpr long long kBlockSize = 1LL << kBlockShift;
+
+  void CheckOpen() const;
+  long long Offset(long long rec, int width) const;
+  const char* Block(long long index);
+  void Read(long long offset, long long n, char* out);
+  void Write(long long offset, const char* data, long long n, long long record_end);
+
+  int fd_ = -1;
+  bool writable_ = false;
+  int record_length_ = 0;
+  long long length_ = 0;
+  bool eof_ = false;
+  std::filesystem::path path_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+};
+
+// The program's numbered open files (#1 to #511).
+class FileTable {
+ public:
+  static constexpr int kMaxNumber = 511;
+
+  // kInvalidCall when the number is outside 1..511 or already open; failures
+  // of RecordFile::Open propagate and leave the number free.
+  RecordFile& Open(int number, std::string_view program_path, int record_length);
+  // kInvalidCall when the number is not open.
+  RecordFile& At(int number);
+  bool IsOpen(int number) const;
+  // Closing a number that is not open does nothing.
+  void Close(int number);
+  void CloseAll();
+
+ private:
+  std::array<std::unique_ptr<RecordFile>, kMaxNumber + 1> files_;
+};
+
+// A text file read line by line. The file is read whole when opened. A line
+// ends at CR LF or at a lone CR; a lone LF is part of the line. The terminator
+// is not returned; a last line without one is returned, and a final
+// terminator gives no extra empty line (an empty file has no lines).
+class LineReader {
+ public:
+  // kFileNotFound when the file is missing, kFileIo when it cannot be read.
+  void Open(std::string_view program_path);
+  // The next line, or false at the end of the file.
+  bool ReadLine(Bytes& line);
+  bool Eof() const { return pos_ >= data_.size(); }
+  void Close();
+
+ private:
+  std::string data_;
+  std::size_t pos_ = 0;
+};
+
+// Starts another program without waiting for it.
+class ProcessStarter {
+ public:
+  virtual ~ProcessStarter() = default;
+  // `window_style` is the window state the program asked for (0 hidden,
+  // 1 normal, 2 minimised, ...).
+  virtual void Start(std::string_view program_path, int window_style) = 0;
+};
+
+// Starts the program detached, directly (never through a shell). When the
+// whole program path names no file, the longest part before a blank that
+// names one is the program and the words after it are its arguments, as a
+// command line. kFileNotFound when no program file exists, kFileIo when it
+// cannot be started. The window style is not applied: the window manager
+// decides how a started program shows.
+class RealProcessStarter : public ProcessStarter {
+ public:
+  void Start(std::string_view program_path, int window_style) override;
+};
+
+}  // namespace platform

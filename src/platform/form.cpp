@@ -1,0 +1,510 @@
+#include "platform/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFontMetricsF>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/codepage.h"
+#include "platform/errors.h"
+
+namespace platform {
+
+namespace {
+int Px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+QString FontFamilyQString(const Bytes& name) { return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())); }
+
+// The program's font names, drawn with installed fonts that have every
+// Vietnamese letter. The names themselves stay what the program set.
+void InstallFontSubstitutions() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  QFont::insertSubstitution("x1", "DejaVu Sans");
+  QFont::insertSubstitution("Vni-centur", "DejaVu Serif Condensed");
+  QFont::insertSubstitutions("Vni-centur", {"DejaVu Serif", "DejaVu Sans"});
+  QFont::insertSubstitution("VNI-Centur", "DejaVu Serif Condensed");
+  QFont::insertSubstitution("MS Sans Serif", "DejaVu Sans");
+}
+
+// Removes the mnemonic markers of a caption: "&&" shows as "&".
+QString StripMnemonics(const QString& s) {
+  QString out;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (s[i] == '&' && i + 1 < s.size()) {
+      ++i;
+      out += s[i];
+    } else if (s[i] != '&') {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+QColor ToQColor(Color c) {
+  if (static_cast<std::uint32_t>(c) & 0x80000000u) {
+    switch (static_cast<std::uint32_t>(c) & 0xFF) {
+      case 0x00: return QColor(212, 208, 200);  // scroll bar
+      case 0x01: return QColor(58, 110, 165);   // desktop
+      case 0x02: return QColor(10, 36, 106);    // active caption
+      case 0x03: return QColor(128, 128, 128);  // inactive caption
+      case 0x04: return QColor(212, 208, 200);  // menu
+      case 0x05: return QColor(255, 255, 255);  // window
+      case 0x08: return QColor(0, 0, 0);        // window text
+      case 0x0F: return QColor(212, 208, 200);  // button face
+      case 0x10: return QColor(128, 128, 128);  // button shadow
+      case 0x11: return QColor(128, 128, 128);  // grey text
+      case 0x12: return QColor(0, 0, 0);        // button text
+      case 0x13: return QColor(212, 208, 200);  // inactive caption text
+      case 0x14: return QColor(255, 255, 255);  // button highlight
+      default: return QColor(212, 208, 200);
+    }
+  }
+  const auto v = static_cast<std::uint32_t>(c);
+  return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+QFont MakeFont(const Bytes& name, double size_points, bool bold) {
+  InstallFontSubstitutions();
+  QFont f(FontFamilyQString(name));
+  if (size_points > 0) f.setPointSizeF(size_points);
+  f.setBold(bold);
+  return f;
+}
+
+// ---- Form ------------------------------------------------------------------------
+
+class FormWidget : public QWidget {
+ public:
+  explicit FormWidget(Form& f) : f_(f) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), ToQColor(f_.BackColor()));
+  }
+  void closeEvent(QCloseEvent* e) override {
+    bool accepted = true;
+    f_.HandleCloseRequest(&accepted);
+    if (accepted) e->accept(); else e->ignore();
+  }
+
+ private:
+  Form& f_;
+};
+
+Form::Form(Bytes name) : Control(std::move(name)), w_(new FormWidget(*this)) {
+  InstallFontSubstitutions();
+  w_->setAttribute(Qt::WA_DeleteOnClose, false);
+  RegisterSelf();
+  w_->setFocusPolicy(Qt::StrongFocus);
+}
+
+Form::~Form() { delete w_; }
+
+QWidget* Form::widget() const { return w_; }
+
+void Form::ApplyGeometry() {
+  const int w = std::max(0, Px(width_) - kFrameWidthPx);
+  const int h = std::max(0, Px(height_) - kFrameHeightPx);
+  w_->move(Px(left_), Px(top_));
+  w_->resize(w, h);
+}
+
+void Form::SetCaption(const Bytes& caption) {
+  caption_ = caption;
+  w_->setWindowTitle(codepage::X1ToQString(caption));
+}
+
+double Form::TextWidth(const Bytes& text) const {
+  QFontMetricsF fm(MakeFont(font_name_, font_size_, font_bold_), w_);
+  double widest = 0;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t cr = text.find('\r', start);
+    const Bytes line = text.substr(start, cr == Bytes::npos ? Bytes::npos : cr - start);
+    widest = std::max(widest, fm.horizontalAdvance(codepage::X1ToQString(line)));
+    if (cr == Bytes::npos) break;
+    start = cr + (cr + 1 < text.size() && text[cr + 1] == '\n' ? 2 : 1);
+  }
+  return widest * kTwipsPerPixel;
+}
+
+double Form::TextHeight(const Bytes& text) const {
+  QFontMetricsF fm(MakeFont(font_name_, font_size_, font_bold_), w_);
+  const auto lines = 1 + std::count(text.begin(), text.end(), '\r');
+  return fm.lineSpacing() * static_cast<double>(lines) * kTwipsPerPixel;
+}
+
+void Form::SetBackColor(Color c) {
+  back_color_ = c;
+  w_->update();
+}
+
+void Form::Show() {
+  visible_ = true;
+  w_->show();
+}
+
+void Form::Refresh() {
+  ++refresh_count_;
+  if (w_->isVisible()) w_->repaint();
+  if (!Runtime::Exists()) return;
+  Runtime& rt = Runtime::Get();
+  rt.ProcessWindowEvents();
+  const std::int64_t now = rt.clock().NowMs();
+  const std::int64_t due = last_refresh_ms_ + refresh_pacing_ms_;
+  if (refresh_pacing_ms_ > 0 && now < due) rt.clock().Wait(due - now);
+  last_refresh_ms_ = rt.clock().NowMs();
+}
+
+void Form::SetIcon(const QIcon& icon) { w_->setWindowIcon(icon); }
+
+void Form::SetCursorImage(const QPixmap& pixmap, int hot_x, int hot_y) {
+  w_->setCursor(QCursor(pixmap, hot_x, hot_y));
+}
+
+void Form::SetStackingOrder(const std::vector<Control*>& top_first) {
+  for (auto it = top_first.rbegin(); it != top_first.rend(); ++it) (*it)->widget()->raise();
+}
+
+void Form::HandleCloseRequest(bool* accepted) {
+  *accepted = true;
+  if (!Runtime::Exists()) return;
+  Runtime& rt = Runtime::Get();
+  bool cancel = false;
+  rt.Guard([&] {
+    if (QueryUnload) QueryUnload(cancel);
+  });
+  if (cancel) {
+    *accepted = false;
+    return;
+  }
+  rt.End(0);
+}
+
+// ---- CommandButton -------------------------------------------------------------------
+
+class ButtonWidget : public QWidget {
+ public:
+  ButtonWidget(CommandButton& b, QWidget* parent) : QWidget(parent), b_(b) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QPixmap& pic = b_.pressed_ && !b_.down_picture_.isNull() ? b_.down_picture_ : b_.picture_;
+    if (!pic.isNull()) {
+      p.drawPixmap(rect(), pic);
+    } else {
+      p.fillRect(rect(), ToQColor(static_cast<Color>(0x8000000F)));
+    }
+    p.setPen(QColor(0, 0, 0));
+    p.setFont(MakeFont(b_.font_name_, b_.font_size_, b_.font_bold_));
+    const QString text = StripMnemonics(b_.caption_vni_ ? codepage::VniToQString(b_.caption_)
+                                                        : codepage::X1ToQString(b_.caption_));
+    QRect r = rect().adjusted(2, 2, -2, -2);
+    if (b_.pressed_) r.translate(1, 1);
+    p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text);
+    if (b_.HasFocus()) {
+      QPen pen(QColor(0, 0, 0), 1, Qt::DotLine);
+      p.setPen(pen);
+      p.drawRect(rect().adjusted(3, 3, -4, -4));
+    }
+  }
+
+ private:
+  CommandButton& b_;
+};
+
+CommandButton::CommandButton(Form& parent, Bytes name)
+    : Control(std::move(name)), w_(new ButtonWidget(*this, parent.widget())) {
+  tab_stop_ = true;
+  RegisterSelf();
+}
+
+QWidget* CommandButton::widget() const { return w_; }
+
+void CommandButton::SetCaption(const Bytes& c) {
+  caption_ = c;
+  w_->update();
+}
+void CommandButton::SetCaptionIsVni(bool vni) {
+  caption_vni_ = vni;
+  w_->update();
+}
+void CommandButton::SetPicture(const QPixmap& p) {
+  picture_ = p;
+  w_->update();
+}
+void CommandButton::SetDownPicture(const QPixmap& p) {
+  down_picture_ = p;
+  w_->update();
+}
+void CommandButton::SetFontName(const Bytes& n) {
+  font_name_ = n;
+  w_->update();
+}
+void CommandButton::SetFontSize(double s) {
+  font_size_ = s;
+  w_->update();
+}
+void CommandButton::SetFontBold(bool b) {
+  font_bold_ = b;
+  w_->update();
+}
+
+void CommandButton::Refresh() {
+  if (w_->isVisible()) w_->repaint();
+}
+
+void CommandButton::DefaultKeyDown(int vk, int shift) {
+  switch (vk) {
+    case vk::kReturn:
+      if (Click) Click();
+      break;
+    case vk::kSpace:
+      space_down_ = true;
+      pressed_ = true;
+      w_->update();
+      break;
+    case vk::kLeft:
+    case vk::kUp:
+      MoveFocusByTab(this, false);
+      break;
+    case vk::kRight:
+    case vk::kDown:
+      MoveFocusByTab(this, true);
+      break;
+    case vk::kTab:
+      MoveFocusByTab(this, !(shift & kShiftMask));
+      break;
+    default:
+      break;
+  }
+}
+
+void CommandButton::DefaultKeyUp(int vk, int) {
+  if (vk == vk::kSpace && space_down_) {
+    space_down_ = false;
+    pressed_ = false;
+    w_->update();
+    if (Click) Click();
+  }
+}
+
+void CommandButton::DefaultMouseDown(int button, QPointF) {
+  if (button != kLeftButton) return;
+  FocusFromClick();
+  pressed_ = true;
+  w_->update();
+}
+
+void CommandButton::DefaultMouseUp(int button, QPointF) {
+  if (button != kLeftButton) return;
+  pressed_ = false;
+  w_->update();
+}
+
+bool CommandButton::ClickOnRelease(QPointF local_px) const {
+  return QRectF(w_->rect()).contains(local_px);
+}
+
+// ---- Frame, Label, Image ------------------------------------------------------------
+
+class FrameWidget : public QWidget {
+ public:
+  FrameWidget(Frame& f, QWidget* parent) : QWidget(parent), f_(f) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), ToQColor(f_.back_color_));
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.setPen(QColor(255, 255, 255));
+    p.drawRect(rect().adjusted(1, 1, -2, -2));
+    if (!f_.caption_.empty()) p.drawText(QPoint(8, 12), codepage::X1ToQString(f_.caption_));
+  }
+
+ private:
+  Frame& f_;
+};
+
+Frame::Frame(Form& parent, Bytes name) : Control(std::move(name)), w_(new FrameWidget(*this, parent.widget())) {
+  RegisterSelf();
+}
+QWidget* Frame::widget() const { return w_; }
+void Frame::SetCaption(const Bytes& c) {
+  caption_ = c;
+  w_->update();
+}
+void Frame::SetBackColor(Color c) {
+  back_color_ = c;
+  w_->update();
+}
+
+class LabelWidget : public QWidget {
+ public:
+  LabelWidget(Label& l, QWidget* parent) : QWidget(parent), l_(l) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), ToQColor(l_.back_color_));
+    p.setPen(ToQColor(l_.fore_color_));
+    p.setFont(MakeFont(l_.font_name_, l_.font_size_, false));
+    const int align = l_.alignment_ == 2 ? Qt::AlignHCenter : l_.alignment_ == 1 ? Qt::AlignRight : Qt::AlignLeft;
+    p.drawText(rect(), align | Qt::AlignTop | Qt::TextWordWrap, codepage::X1ToQString(l_.caption_));
+  }
+
+ private:
+  Label& l_;
+};
+
+Label::Label(Form& parent, Bytes name) : Control(std::move(name)), w_(new LabelWidget(*this, parent.widget())) {
+  RegisterSelf();
+}
+QWidget* Label::widget() const { return w_; }
+void Label::SetCaption(const Bytes& c) { caption_ = c; w_->update(); }
+void Label::SetBackColor(Color c) { back_color_ = c; w_->update(); }
+void Label::SetForeColor(Color c) { fore_color_ = c; w_->update(); }
+void Label::SetAlignment(int a) { alignment_ = a; w_->update(); }
+void Label::SetFontName(const Bytes& n) { font_name_ = n; w_->update(); }
+void Label::SetFontSize(double s) { font_size_ = s; w_->update(); }
+
+class ImageWidget : public QWidget {
+ public:
+  ImageWidget(Image& i, QWidget* parent) : QWidget(parent), i_(i) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (i_.picture_.isNull()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (i_.stretch_)
+      p.drawPixmap(rect(), i_.picture_);
+    else
+      p.drawPixmap(0, 0, i_.picture_);
+  }
+
+ private:
+  Image& i_;
+};
+
+Image::Image(Form& parent, Bytes name) : Control(std::move(name)), w_(new ImageWidget(*this, parent.widget())) {
+  RegisterSelf();
+}
+QWidget* Image::widget() const { return w_; }
+void Image::SetPicture(const QPixmap& p) { picture_ = p; w_->update(); }
+void Image::SetStretch(bool s) { stretch_ = s; w_->update(); }
+
+// ---- Timer -------------------------------------------------------------------------------
+
+Timer::Timer(Bytes name) : name_(std::move(name)) {
+  QObject::connect(&timer_, &QTimer::timeout, [this] {
+    if (!Tick || !Runtime::Exists() || Runtime::Get().Blocked()) return;
+    Runtime::Get().Guard([this] { Tick(); });
+  });
+}
+
+void Timer::SetEnabled(bool e) {
+  enabled_ = e;
+  if (enabled_ && interval_ > 0 && Tick)
+    timer_.start(interval_);
+  else
+    timer_.stop();
+}
+
+void Timer::SetInterval(int ms) {
+  interval_ = ms;
+  SetEnabled(enabled_);
+}
+
+// ---- CurtainPanel ------------------------------------------------------------------------
+
+class CurtainWidget : public QWidget {
+ public:
+  CurtainWidget(CurtainPanel& c, QWidget* parent) : QWidget(parent), c_(c) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QColor col = ToQColor(c_.back_color_);
+    col.setAlpha(c_.alpha_);
+    p.fillRect(rect(), col);
+  }
+
+ private:
+  CurtainPanel& c_;
+};
+
+CurtainPanel::CurtainPanel(Form& over, Bytes name)
+    : Control(std::move(name)), w_(new CurtainWidget(*this, over.widget())), over_(over) {
+  RegisterSelf();
+}
+
+QWidget* CurtainPanel::widget() const { return w_; }
+
+void CurtainPanel::ApplyGeometry() {
+  // Screen twips: the client area starts at the form's client origin.
+  const QPointF origin = Form::ClientOrigin();
+  w_->setGeometry(Px(left_) - static_cast<int>(origin.x()), Px(top_) - static_cast<int>(origin.y()),
+                  std::max(0, Px(width_)), std::max(0, Px(height_)));
+}
+
+void CurtainPanel::SetBackColor(Color c) { back_color_ = c; w_->update(); }
+void CurtainPanel::SetAlpha(int a) { alpha_ = std::clamp(a, 0, 255); w_->update(); }
+
+void CurtainPanel::Show() {
+  SetVisible(true);
+  w_->raise();
+}
+
+void CurtainPanel::Refresh() {
+  if (w_->isVisible()) w_->repaint();
+  over_.Refresh();
+}
+
+// ---- screen ----------------------------------------------------------------------------------
+
+namespace {
+QSize g_test_screen;
+}
+
+namespace screen {
+
+double Width() {
+  if (g_test_screen.isValid()) return g_test_screen.width() * kTwipsPerPixel;
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return (s ? s->size().width() : 1024) * kTwipsPerPixel;
+}
+
+double Height() {
+  if (g_test_screen.isValid()) return g_test_screen.height() * kTwipsPerPixel;
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return (s ? s->size().height() : 768) * kTwipsPerPixel;
+}
+
+void SetSizeForTesting(int w, int h) { g_test_screen = (w > 0 && h > 0) ? QSize(w, h) : QSize(); }
+
+Control* ActiveControl() {
+  if (!Runtime::Exists()) return nullptr;
+  Runtime& rt = Runtime::Get();
+  if (!rt.AppActive()) return nullptr;
+  return rt.Focus();
+}
+
+}  // namespace screen
+
+}  // namespace platform

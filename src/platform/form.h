@@ -1,0 +1,272 @@
+// The window and its standard controls: graphical command buttons, frames,
+// a label, an image, a timer used as a flag, the two translucent curtain
+// panels, and the screen.
+#pragma once
+
+#include <QFont>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/control.h"
+#include "platform/types.h"
+
+namespace platform {
+
+// Paints a BGR number or a system colour (&H80000000 and up) with a fixed
+// classic palette.
+QColor ToQColor(Color c);
+// The Qt font for a program font name ("x1", "Vni-centur"): the program's
+// names are kept, a font with every Vietnamese letter draws them.
+QFont MakeFont(const Bytes& name, double size_points, bool bold);
+
+// ---- the window ---------------------------------------------------------------
+
+class FormWidget;
+
+class Form : public Control {
+ public:
+  explicit Form(Bytes name);
+  ~Form() override;
+  QWidget* widget() const override;
+
+  // The client area's origin in program screen pixels. The program places
+  // the pointer in screen pixels tuned to a window whose client area starts
+  // 4 pixels right of and 23 pixels below its outer corner at the screen's
+  // corner; program coordinates are translated by this origin.
+  static QPointF ClientOrigin() { return {4, 23}; }
+  static constexpr int kFrameWidthPx = 8;    // left and right borders
+  static constexpr int kFrameHeightPx = 27;  // caption and borders
+
+  const Bytes& Caption() const { return caption_; }
+  void SetCaption(const Bytes& caption);
+  const Bytes& FontName() const { return font_name_; }
+  void SetFontName(const Bytes& name) { font_name_ = name; }
+  double FontSize() const { return font_size_; }
+  void SetFontSize(double points) { font_size_ = points; }
+  bool FontBold() const { return font_bold_; }
+  void SetFontBold(bool b) { font_bold_ = b; }
+  // Text measurement in the form's font, in twips (code-page bytes).
+  double TextWidth(const Bytes& text) const;
+  double TextHeight(const Bytes& text) const;
+  Color BackColor() const { return back_color_; }
+  void SetBackColor(Color c);
+
+  // Shows the window (non-modal).
+  void Show();
+  // Paints the window now, even though the caller keeps computing or blocks.
+  // Successive refreshes are paced to about one frame so that loops that
+  // animate by refreshing run at a visible speed.
+  void Refresh();
+  void SetRefreshPacingMs(int ms) { refresh_pacing_ms_ = ms; }
+  int RefreshCount() const { return refresh_count_; }
+
+  void SetIcon(const QIcon& icon);
+  void SetCursorImage(const QPixmap& pixmap, int hot_x, int hot_y);
+  // Orders the controls: the first lies on top of all the others.
+  void SetStackingOrder(const std::vector<Control*>& top_first);
+
+  // The close request (close box, Alt+F4): set cancel to keep the window.
+  // When not cancelled the program ends.
+  std::function<void(bool& cancel)> QueryUnload;
+  // Raised when the close request was not cancelled, before the program
+  // ends (the default ends it with status 0).
+  void HandleCloseRequest(bool* accepted);
+
+ protected:
+  void ApplyGeometry() override;
+
+ private:
+  FormWidget* w_;
+  Bytes caption_;
+  Bytes font_name_ = "MS Sans Serif";
+  double font_size_ = 8.25;
+  bool font_bold_ = false;
+  Color back_color_ = static_cast<Color>(0x8000000F);
+  int refresh_pacing_ms_ = 16;
+  std::int64_t last_refresh_ms_ = -1000;
+  int refresh_count_ = 0;
+};
+
+// ---- graphical command button -------------------------------------------------
+
+class ButtonWidget;
+
+class CommandButton : public Control {
+ public:
+  CommandButton(Form& parent, Bytes name);
+  QWidget* widget() const override;
+
+  // The caption as stored (two-byte VNI or plain ASCII); "&&" shows "&".
+  const Bytes& Caption() const { return caption_; }
+  void SetCaption(const Bytes& caption);
+  // Captions in the two-byte scheme are drawn through its table.
+  void SetCaptionIsVni(bool vni);
+  const QPixmap& Picture() const { return picture_; }
+  void SetPicture(const QPixmap& p);
+  const QPixmap& DownPicture() const { return down_picture_; }
+  void SetDownPicture(const QPixmap& p);
+  const Bytes& FontName() const { return font_name_; }
+  void SetFontName(const Bytes& name);
+  double FontSize() const { return font_size_; }
+  void SetFontSize(double points);
+  bool FontBold() const { return font_bold_; }
+  void SetFontBold(bool b);
+  bool IsPressed() const { return pressed_; }
+
+  // Paints the button at once.
+  void Refresh();
+
+ protected:
+  void DefaultKeyDown(int vk, int shift) override;
+  void DefaultKeyUp(int vk, int shift) override;
+  void DefaultMouseDown(int button, QPointF local_px) override;
+  void DefaultMouseUp(int button, QPointF local_px) override;
+  bool ClickOnRelease(QPointF local_px) const override;
+
+ private:
+  friend class ButtonWidget;
+  ButtonWidget* w_;
+  Bytes caption_;
+  bool caption_vni_ = false;
+  QPixmap picture_, down_picture_;
+  Bytes font_name_ = "MS Sans Serif";
+  double font_size_ = 8.25;
+  bool font_bold_ = true;
+  bool pressed_ = false;
+  bool space_down_ = false;
+};
+
+// ---- frame, label, image --------------------------------------------------------
+
+class FrameWidget;
+
+class Frame : public Control {
+ public:
+  Frame(Form& parent, Bytes name);
+  QWidget* widget() const override;
+  const Bytes& Caption() const { return caption_; }
+  void SetCaption(const Bytes& c);
+  Color BackColor() const { return back_color_; }
+  void SetBackColor(Color c);
+
+ private:
+  friend class FrameWidget;
+  FrameWidget* w_;
+  Bytes caption_;
+  Color back_color_ = static_cast<Color>(0x8000000F);
+};
+
+class LabelWidget;
+
+class Label : public Control {
+ public:
+  Label(Form& parent, Bytes name);
+  QWidget* widget() const override;
+  const Bytes& Caption() const { return caption_; }
+  void SetCaption(const Bytes& c);
+  Color BackColor() const { return back_color_; }
+  void SetBackColor(Color c);
+  Color ForeColor() const { return fore_color_; }
+  void SetForeColor(Color c);
+  int Alignment() const { return alignment_; }  // 0 left, 1 right, 2 centred
+  void SetAlignment(int a);
+  const Bytes& FontName() const { return font_name_; }
+  void SetFontName(const Bytes& n);
+  double FontSize() const { return font_size_; }
+  void SetFontSize(double s);
+
+ private:
+  friend class LabelWidget;
+  LabelWidget* w_;
+  Bytes caption_;
+  Color back_color_ = static_cast<Color>(0x8000000F);
+  Color fore_color_ = static_cast<Color>(0x80000012);
+  int alignment_ = 0;
+  Bytes font_name_ = "MS Sans Serif";
+  double font_size_ = 8.25;
+};
+
+class ImageWidget;
+
+class Image : public Control {
+ public:
+  Image(Form& parent, Bytes name);
+  QWidget* widget() const override;
+  const QPixmap& Picture() const { return picture_; }
+  void SetPicture(const QPixmap& p);
+  bool Stretch() const { return stretch_; }
+  void SetStretch(bool s);
+
+ private:
+  friend class ImageWidget;
+  ImageWidget* w_;
+  QPixmap picture_;
+  bool stretch_ = false;
+};
+
+// A timer whose tick the program may leave empty; only Enabled is used as a
+// flag, but ticks are delivered like any other event when a handler is set.
+class Timer {
+ public:
+  explicit Timer(Bytes name);
+  const Bytes& Name() const { return name_; }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool e);
+  int Interval() const { return interval_; }
+  void SetInterval(int ms);
+  std::function<void()> Tick;
+
+ private:
+  Bytes name_;
+  bool enabled_ = false;
+  int interval_ = 0;
+  QTimer timer_;
+};
+
+// ---- curtain panel -------------------------------------------------------------------
+
+class CurtainWidget;
+
+// A borderless panel laid over the window with a uniform translucency; its
+// geometry is given in screen twips like a top-level window's.
+class CurtainPanel : public Control {
+ public:
+  CurtainPanel(Form& over, Bytes name);
+  QWidget* widget() const override;
+  Color BackColor() const { return back_color_; }
+  void SetBackColor(Color c);
+  // Opacity 0..255 of the whole panel (the layered-window alpha).
+  int Alpha() const { return alpha_; }
+  void SetAlpha(int a);
+  void Show();
+  void Refresh();
+
+ protected:
+  void ApplyGeometry() override;
+
+ private:
+  friend class CurtainWidget;
+  CurtainWidget* w_;
+  Form& over_;
+  Color back_color_ = static_cast<Color>(0x8000000F);
+  int alpha_ = 255;
+};
+
+// ---- the screen ---------------------------------------------------------------------
+
+namespace screen {
+// The screen size in twips (15 per pixel).
+double Width();
+double Height();
+// Tests fix the screen size in pixels; 0 returns to the real screen.
+void SetSizeForTesting(int width_px, int height_px);
+// The control that has the focus, or nullptr when none (the application
+// inactive counts as none).
+Control* ActiveControl();
+}  // namespace screen
+
+}  // namespace platform

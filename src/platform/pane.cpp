@@ -1,0 +1,107 @@
+#include "platform/pane.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/codepage.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/form.h"
+#include "platform/rtf.h"
+
+namespace platform {
+
+QChar PaneCharOfByte(unsigned char b) {
+  if (b == '\r') return QChar(QChar::ParagraphSeparator);
+  if (b < 32 && b != '\t') return QChar(static_cast<char16_t>(0xE000 + b));
+  return QChar(codepage::X1ToUnicode(b));
+}
+
+char PaneByteOfChar(QChar c) {
+  const char16_t u = c.unicode();
+  if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator) return '\r';
+  if (u >= 0xE000 && u < 0xE020) return static_cast<char>(u - 0xE000);
+  if (auto b = codepage::UnicodeToX1(u)) return static_cast<char>(*b);
+  return '?';
+}
+
+QString PaneStringOfBytes(std::string_view bytes) {
+  QString s;
+  s.resize(static_cast<qsizetype>(bytes.size()));
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    s[static_cast<qsizetype>(i)] = PaneCharOfByte(static_cast<unsigned char>(bytes[i]));
+  return s;
+}
+
+Bytes PaneBytesOfString(const QString& s) {
+  Bytes out;
+  out.resize(static_cast<std::size_t>(s.size()));
+  for (qsizetype i = 0; i < s.size(); ++i) out[static_cast<std::size_t>(i)] = PaneByteOfChar(s[i]);
+  return out;
+}
+
+CharFormat RichTextBox::DefaultFormat() const {
+  CharFormat f;
+  f.font_name = font_name_;
+  f.size = font_size_;
+  f.bold = font_bold_;
+  return f;
+}
+
+Bytes RichTextBox::TextRTF() const { return WriteRtf(Content()); }
+
+void RichTextBox::SetTextRTF(const Bytes& rtf) { SetContent(ParseRtf(rtf, DefaultFormat())); }
+
+namespace {
+Bytes ReadWholeFile(const Bytes& program_path) {
+  if (!FileExists(program_path))
+    throw PlatformError(ErrorKind::kFileNotFound, "File not found: " + program_path);
+  std::ifstream in(ResolvePath(program_path), std::ios::binary);
+  if (!in) throw PlatformError(ErrorKind::kFileIo, "Cannot read " + program_path);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+void RichTextBox::SetFileName(const Bytes& program_path) {
+  const Bytes data = ReadWholeFile(program_path);
+  if (data.rfind("{\\rtf", 0) == 0) {
+    SetContent(ParseRtf(data, DefaultFormat()));
+  } else {
+    Bytes text;
+    text.reserve(data.size());
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      text += data[i];
+      if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;  // CR LF -> CR
+    }
+    SetText(text);
+  }
+  file_name_ = program_path;
+}
+
+void RichTextBox::LoadFile(const Bytes& program_path) { SetFileName(program_path); }
+
+void RichTextBox::SetBackColor(Color c) {
+  back_color_ = c;
+  QPalette pal = widget()->palette();
+  pal.setColor(QPalette::Base, ToQColor(c));
+  pal.setColor(QPalette::Window, ToQColor(c));
+  widget()->setPalette(pal);
+  widget()->update();
+}
+
+void RichTextBox::BeforeInput() {
+  before_start_ = SelStart();
+  before_length_ = SelLength();
+  before_rev_ = ContentRevision();
+}
+
+void RichTextBox::AfterInput() {
+  const bool sel_changed = SelStart() != before_start_ || SelLength() != before_length_;
+  const bool text_changed = ContentRevision() != before_rev_;
+  if (sel_changed || text_changed) {
+    if (SelChange) SelChange();
+  }
+  if (text_changed && Change) Change();
+}
+
+}  // namespace platform

@@ -1,0 +1,169 @@
+// The rich-text pane: every text pane of the window.
+//
+// Text is bytes of the pane code page, one character per byte; a line break
+// is one CR, in Text and in every position. The pane draws the bytes as
+// Unicode and reads back the same bytes.
+//
+// Formatting follows the classic rich-edit rules the program relies on:
+//  - a format read over a selection gives the common value, or nothing
+//    (std::nullopt) when the selected characters differ;
+//  - with an empty selection the read gives the format of the character
+//    before the caret, or of the one after it at the start of a paragraph;
+//  - a character format set with an empty selection applies to the next
+//    insert, until the caret moves;
+//  - text that replaces a selection takes the format of its first character
+//    (including a format just set on that selection);
+//  - a CR inserted splits the paragraph, both halves keep its format;
+//  - emptying the pane (or setting Text) resets it to its Font, black,
+//    left-aligned, indent 0.
+// Only input changes the text, and only in an editable pane; typed text
+// never bypasses the program: no paste, cut, undo, drag and drop, context
+// menu or input-method pre-edit, and Tab never moves the focus out of a
+// pane. Change and SelChange fire for what the learner's input changes, not
+// for writes by the program.
+#pragma once
+
+#include <QPointF>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/control.h"
+#include "platform/rich_doc.h"
+#include "platform/types.h"
+
+namespace platform {
+
+class Form;
+
+class RichTextBox : public Control {
+ public:
+  // The rich engine lays out formatted paragraphs; the line engine holds a
+  // plain list of lines (the 385,082 headwords) and jumps anywhere at once.
+  enum class Engine { kRich, kLines };
+  static std::unique_ptr<RichTextBox> Create(Form& parent, Bytes name, Engine engine = Engine::kRich);
+
+  // ---- content ----
+  virtual Bytes Text() const = 0;
+  virtual void SetText(const Bytes& text) = 0;
+  // The formatted content, for a lossless copy into another pane.
+  Bytes TextRTF() const;
+  void SetTextRTF(const Bytes& rtf);
+  // Loads a file, replacing the content: RTF when it starts with "{\rtf",
+  // otherwise plain text with each CR LF read as one CR. A missing file is a
+  // PlatformError (kFileNotFound).
+  const Bytes& FileName() const { return file_name_; }
+  void SetFileName(const Bytes& program_path);
+  void LoadFile(const Bytes& program_path);
+  virtual int Length() const = 0;
+
+  // ---- caret and selection (characters from 0) ----
+  virtual int SelStart() const = 0;
+  // Places the caret (clamped to the length; negative fails), empties the
+  // selection and scrolls the caret into view.
+  virtual void SetSelStart(int pos) = 0;
+  virtual int SelLength() const = 0;
+  // Extends the selection from SelStart (clamped at the end).
+  virtual void SetSelLength(int length) = 0;
+  virtual Bytes SelText() const = 0;
+  // Replaces the selection, or inserts at the caret; the caret then stands
+  // after the insert with nothing selected.
+  virtual void SetSelText(const Bytes& text) = 0;
+
+  // ---- formatting of the selection or of the next insert ----
+  virtual std::optional<Color> SelColor() const = 0;
+  virtual void SetSelColor(Color c) = 0;
+  virtual std::optional<bool> SelBold() const = 0;
+  virtual void SetSelBold(bool b) = 0;
+  virtual std::optional<bool> SelItalic() const = 0;
+  virtual void SetSelItalic(bool b) = 0;
+  virtual std::optional<bool> SelUnderline() const = 0;
+  virtual void SetSelUnderline(bool b) = 0;
+  virtual std::optional<Bytes> SelFontName() const = 0;
+  virtual void SetSelFontName(const Bytes& name) = 0;
+  virtual std::optional<double> SelFontSize() const = 0;
+  virtual void SetSelFontSize(double points) = 0;
+  // Paragraph formats apply to every paragraph the selection or caret
+  // touches. Indent in twips; alignment 0 left, 1 right, 2 centred.
+  virtual std::optional<double> SelIndent() const = 0;
+  virtual void SetSelIndent(double twips) = 0;
+  virtual std::optional<int> SelAlignment() const = 0;
+  virtual void SetSelAlignment(int a) = 0;
+
+  // The visual line (from 0) holding the character at pos, at the pane's
+  // width; a position at the end of a text that ends with CR lies on the
+  // empty last line.
+  virtual int GetLineFromChar(int pos) const = 0;
+  // With negate: forward moves the selection's end right up to the first
+  // character in `set` (or the end); backward moves its start left while the
+  // character before it is not in `set`. Without negate the same over
+  // characters that are in the set.
+  virtual void Span(const Bytes& set, bool forward, bool negate) = 0;
+
+  Color BackColor() const { return back_color_; }
+  virtual void SetBackColor(Color c);
+  // The pane's font: the format of plain loads and of the pane after it is
+  // emptied. Changing it does not restyle existing text.
+  const Bytes& FontName() const { return font_name_; }
+  void SetFontName(const Bytes& n) { font_name_ = n; }
+  double FontSize() const { return font_size_; }
+  void SetFontSize(double s) { font_size_ = s; }
+  bool FontBold() const { return font_bold_; }
+  void SetFontBold(bool b) { font_bold_ = b; }
+
+  // ---- design settings ----
+  // 0 none, 2 vertical (kept fixed, since line counts depend on it).
+  virtual void SetScrollBars(int bars) = 0;
+  // 0 none, 1 a single line.
+  virtual void SetBorderStyle(int style) = 0;
+  // Whether typed characters, Backspace and Delete change the text.
+  void SetEditable(bool e) { editable_ = e; }
+  bool Editable() const { return editable_; }
+  // Two settings the program only writes; kept, with no effect.
+  void SetLocked(bool b) { locked_ = b; }
+  void SetSelProtected(bool b) { sel_protected_ = b; }
+
+  std::function<void()> Change, SelChange;
+
+  // ---- for tests and the harness ----
+  // The whole content with every character's format.
+  virtual RichDoc Content() const = 0;
+  // Replaces the content (used by RTF loads and TextRTF).
+  virtual void SetContent(const RichDoc& doc) = 0;
+  // The pane-local pixel at the middle of the character at pos, and the
+  // character under a pane-local pixel.
+  virtual QPointF CharToPixel(int pos) const = 0;
+  virtual int PixelToChar(QPointF local_px) const = 0;
+  // The first visible line (for scrolling tests).
+  virtual int FirstVisibleLine() const = 0;
+
+ protected:
+  explicit RichTextBox(Bytes name) : Control(std::move(name)) {}
+  CharFormat DefaultFormat() const;
+  void BeforeInput() override;
+  void AfterInput() override;
+  virtual std::uint64_t ContentRevision() const = 0;
+
+  Bytes file_name_;
+  Color back_color_ = static_cast<Color>(0x80000005);
+  Bytes font_name_ = "MS Sans Serif";
+  double font_size_ = 8.25;
+  bool font_bold_ = false;
+  bool editable_ = false;
+  bool locked_ = false;
+  bool sel_protected_ = false;
+
+ private:
+  int before_start_ = 0, before_length_ = 0;
+  std::uint64_t before_rev_ = 0;
+};
+
+// Pane bytes <-> the characters a pane stores: a CR is a paragraph break,
+// other control bytes get private characters so that every byte stays one
+// character.
+QChar PaneCharOfByte(unsigned char b);
+char PaneByteOfChar(QChar c);
+QString PaneStringOfBytes(std::string_view bytes);
+Bytes PaneBytesOfString(const QString& s);
+
+}  // namespace platform

@@ -1,0 +1,669 @@
+// The rich engine of the pane, on QTextEdit. The document stores one
+// character per pane byte (a CR is a block break), so document positions are
+// the program's character positions.
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/errors.h"
+#include "platform/form.h"
+#include "platform/pane.h"
+
+namespace platform {
+
+namespace {
+
+// Exact values the program wrote, kept beside what Qt paints.
+constexpr int kColorProp = QTextFormat::UserProperty + 1;
+constexpr int kFontNameProp = QTextFormat::UserProperty + 2;
+constexpr int kIndentProp = QTextFormat::UserProperty + 3;
+constexpr int kAlignProp = QTextFormat::UserProperty + 4;
+
+int Px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+QString FontQName(const Bytes& n) { return QString::fromLatin1(n.data(), static_cast<qsizetype>(n.size())); }
+
+void ApplyFontName(QTextCharFormat& f, const Bytes& name) {
+  f.setProperty(kFontNameProp, FontQName(name));
+  f.setFontFamilies(QStringList{MakeFont(name, 0, false).family()});
+}
+
+void ApplyColor(QTextCharFormat& f, Color c) {
+  f.setProperty(kColorProp, static_cast<int>(c));
+  f.setForeground(ToQColor(c));
+}
+
+QTextCharFormat ToQt(const CharFormat& c) {
+  QTextCharFormat f;
+  ApplyFontName(f, c.font_name);
+  f.setFontPointSize(c.size);
+  f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
+  f.setFontItalic(c.italic);
+  f.setFontUnderline(c.underline);
+  ApplyColor(f, c.color);
+  return f;
+}
+
+CharFormat FromQt(const QTextCharFormat& f) {
+  CharFormat c;
+  if (f.hasProperty(kFontNameProp)) c.font_name = f.property(kFontNameProp).toString().toLatin1().toStdString();
+  c.size = f.fontPointSize();
+  c.bold = f.fontWeight() >= QFont::DemiBold;
+  c.italic = f.fontItalic();
+  c.underline = f.fontUnderline();
+  c.color = f.hasProperty(kColorProp) ? static_cast<Color>(f.intProperty(kColorProp)) : 0;
+  return c;
+}
+
+QTextBlockFormat ToQt(const ParaFormat& p) {
+  QTextBlockFormat b;
+  b.setAlignment(p.alignment == 2 ? Qt::AlignHCenter : p.alignment == 1 ? Qt::AlignRight : Qt::AlignLeft);
+  b.setProperty(kAlignProp, p.alignment);
+  b.setLeftMargin(p.indent_twips / kTwipsPerPixel);
+  b.setProperty(kIndentProp, p.indent_twips);
+  return b;
+}
+
+ParaFormat FromQt(const QTextBlockFormat& b) {
+  ParaFormat p;
+  p.alignment = b.hasProperty(kAlignProp) ? b.intProperty(kAlignProp) : 0;
+  p.indent_twips = b.hasProperty(kIndentProp) ? b.doubleProperty(kIndentProp) : 0.0;
+  return p;
+}
+
+class PaneEdit : public QTextEdit {
+ public:
+  explicit PaneEdit(QWidget* parent) : QTextEdit(parent) {}
+  void BaseKeyPress(QKeyEvent* e) { QTextEdit::keyPressEvent(e); }
+  void BaseMousePress(QMouseEvent* e) { QTextEdit::mousePressEvent(e); }
+  void BaseMouseMove(QMouseEvent* e) { QTextEdit::mouseMoveEvent(e); }
+  void BaseMouseRelease(QMouseEvent* e) { QTextEdit::mouseReleaseEvent(e); }
+
+ protected:
+  // Nothing reaches the editor but through the program.
+  void insertFromMimeData(const QMimeData*) override {}
+  bool canInsertFromMimeData(const QMimeData*) const override { return false; }
+  QMimeData* createMimeDataFromSelection() const override { return nullptr; }
+};
+
+class RichPane : public RichTextBox {
+ public:
+  RichPane(Form& parent, Bytes name);
+  QWidget* widget() const override { return edit_; }
+
+  Bytes Text() const override;
+  void SetText(const Bytes& text) override;
+  int Length() const override { return doc_->characterCount() - 1; }
+
+  int SelStart() const override;
+  void SetSelStart(int pos) override;
+  int SelLength() const override;
+  void SetSelLength(int length) override;
+  Bytes SelText() const override;
+  void SetSelText(const Bytes& text) override;
+
+  std::optional<Color> SelColor() const override {
+    return ReadChar<Color>([](const CharFormat& f) { return f.color; });
+  }
+  void SetSelColor(Color c) override {
+    WriteChar([c](QTextCharFormat& f) { ApplyColor(f, c); }, [c](CharFormat& f) { f.color = c; });
+  }
+  std::optional<bool> SelBold() const override {
+    return ReadChar<bool>([](const CharFormat& f) { return f.bold; });
+  }
+  void SetSelBold(bool b) override {
+    WriteChar([b](QTextCharFormat& f) { f.setFontWeight(b ? QFont::Bold : QFont::Normal); },
+              [b](CharFormat& f) { f.bold = b; });
+  }
+  std::optional<bool> SelItalic() const override {
+    return ReadChar<bool>([](const CharFormat& f) { return f.italic; });
+  }
+  void SetSelItalic(bool b) override {
+    WriteChar([b](QTextCharFormat& f) { f.setFontItalic(b); }, [b](CharFormat& f) { f.italic = b; });
+  }
+  std::optional<bool> SelUnderline() const override {
+    return ReadChar<bool>([](const CharFormat& f) { return f.underline; });
+  }
+  void SetSelUnderline(bool b) override {
+    WriteChar([b](QTextCharFormat& f) { f.setFontUnderline(b); }, [b](CharFormat& f) { f.underline = b; });
+  }
+  std::optional<Bytes> SelFontName() const override {
+    return ReadChar<Bytes>([](const CharFormat& f) { return f.font_name; });
+  }
+  void SetSelFontName(const Bytes& n) override {
+    WriteChar([&n](QTextCharFormat& f) { ApplyFontName(f, n); }, [&n](CharFormat& f) { f.font_name = n; });
+  }
+  std::optional<double> SelFontSize() const override {
+    return ReadChar<double>([](const CharFormat& f) { return f.size; });
+  }
+  void SetSelFontSize(double s) override {
+    WriteChar([s](QTextCharFormat& f) { f.setFontPointSize(s); }, [s](CharFormat& f) { f.size = s; });
+  }
+  std::optional<double> SelIndent() const override {
+    return ReadPara<double>([](const ParaFormat& p) { return p.indent_twips; });
+  }
+  void SetSelIndent(double twips) override {
+    WritePara([twips](QTextBlockFormat& b) {
+      b.setLeftMargin(twips / kTwipsPerPixel);
+      b.setProperty(kIndentProp, twips);
+    });
+  }
+  std::optional<int> SelAlignment() const override {
+    return ReadPara<int>([](const ParaFormat& p) { return p.alignment; });
+  }
+  void SetSelAlignment(int a) override {
+    if (a < 0 || a > 2) throw PlatformError(ErrorKind::kInvalidCall, "Invalid alignment");
+    WritePara([a](QTextBlockFormat& b) {
+      b.setAlignment(a == 2 ? Qt::AlignHCenter : a == 1 ? Qt::AlignRight : Qt::AlignLeft);
+      b.setProperty(kAlignProp, a);
+    });
+  }
+
+  int GetLineFromChar(int pos) const override;
+  void Span(const Bytes& set, bool forward, bool negate) override;
+  void SetBackColor(Color c) override;
+  void SetScrollBars(int bars) override;
+  void SetBorderStyle(int style) override;
+
+  RichDoc Content() const override;
+  void SetContent(const RichDoc& doc) override;
+  QPointF CharToPixel(int pos) const override;
+  int PixelToChar(QPointF local_px) const override;
+  int FirstVisibleLine() const override;
+
+ protected:
+  void ApplyGeometry() override;
+  std::uint64_t ContentRevision() const override { return revision_; }
+  void DefaultKeyDown(int vk, int shift) override;
+  void DefaultChar(int ascii) override;
+  void DefaultMouseDown(int button, QPointF local_px) override;
+  void DefaultMouseMove(int buttons, QPointF local_px) override;
+  void DefaultMouseUp(int button, QPointF local_px) override;
+  void DefaultDblClick(int button, QPointF local_px) override;
+
+ private:
+  // The format of the character at pos (a CR included).
+  QTextCharFormat FormatAt(int pos) const;
+  // The format the next insert at the caret takes.
+  QTextCharFormat InsertionFormat() const;
+  QTextCharFormat DerivedInsertionFormat(int pos) const;
+  unsigned char ByteAt(int pos) const;
+  template <class T>
+  std::optional<T> ReadChar(const std::function<T(const CharFormat&)>& get) const;
+  void WriteChar(const std::function<void(QTextCharFormat&)>& qt_change,
+                 const std::function<void(CharFormat&)>& change);
+  template <class T>
+  std::optional<T> ReadPara(const std::function<T(const ParaFormat&)>& get) const;
+  void WritePara(const std::function<void(QTextBlockFormat&)>& change);
+  void Reset();
+  void InsertBytes(QTextCursor& c, const Bytes& text, const QTextCharFormat& fmt);
+  void UpdateWrapWidth();
+  QPoint ViewportPoint(QPointF local_px) const;
+  void DeleteAtCaret(bool backward);
+
+  PaneEdit* edit_;
+  QTextDocument* doc_;
+  std::optional<QTextCharFormat> pending_;
+  std::uint64_t revision_ = 0;
+  int scroll_bars_ = 0;
+  int border_style_ = 1;
+  bool dragging_ = false;
+};
+
+RichPane::RichPane(Form& parent, Bytes name) : RichTextBox(std::move(name)), edit_(new PaneEdit(parent.widget())) {
+  doc_ = edit_->document();
+  doc_->setUndoRedoEnabled(false);
+  doc_->setDocumentMargin(2);
+  edit_->setAcceptRichText(false);
+  edit_->setAcceptDrops(false);
+  edit_->viewport()->setAcceptDrops(false);
+  edit_->setContextMenuPolicy(Qt::NoContextMenu);
+  edit_->setTabChangesFocus(false);
+  edit_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+  edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  edit_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  edit_->setLineWidth(1);
+  edit_->viewport()->setMouseTracking(true);
+  edit_->viewport()->setFocusPolicy(Qt::NoFocus);
+  edit_->viewport()->setAttribute(Qt::WA_InputMethodEnabled, false);
+  QObject::connect(doc_, &QTextDocument::contentsChange, [this](int, int, int) { ++revision_; });
+  QPalette pal = edit_->palette();
+  // The selection shows only while the pane has the focus.
+  pal.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0, 0, 0, 0));
+  pal.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush());
+  edit_->setPalette(pal);
+  RegisterSelf();
+  SetBackColor(back_color_);
+  Reset();
+}
+
+void RichPane::ApplyGeometry() {
+  Control::ApplyGeometry();
+  UpdateWrapWidth();
+}
+
+void RichPane::UpdateWrapWidth() {
+  int w = std::max(0, Px(width_)) - 2 * edit_->frameWidth();
+  if (scroll_bars_ & 2) w -= edit_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, edit_);
+  edit_->setLineWrapColumnOrWidth(std::max(1, w));
+}
+
+void RichPane::SetScrollBars(int bars) {
+  scroll_bars_ = bars;
+  edit_->setVerticalScrollBarPolicy((bars & 2) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  edit_->setHorizontalScrollBarPolicy((bars & 1) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  UpdateWrapWidth();
+}
+
+void RichPane::SetBorderStyle(int style) {
+  border_style_ = style;
+  edit_->setFrameStyle(style ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+  UpdateWrapWidth();
+}
+
+void RichPane::SetBackColor(Color c) {
+  RichTextBox::SetBackColor(c);
+  QPalette pal = edit_->viewport()->palette();
+  pal.setColor(QPalette::Base, ToQColor(c));
+  edit_->viewport()->setPalette(pal);
+}
+
+void RichPane::Reset() {
+  pending_.reset();
+  doc_->clear();
+  QTextCursor c(doc_);
+  c.setBlockFormat(ToQt(ParaFormat{}));
+  c.setBlockCharFormat(ToQt(DefaultFormat()));
+  edit_->setTextCursor(c);
+  ++revision_;
+}
+
+void RichPane::InsertBytes(QTextCursor& c, const Bytes& text, const QTextCharFormat& fmt) {
+  if (text.empty()) return;
+  c.insertText(PaneStringOfBytes(text), fmt);
+}
+
+Bytes RichPane::Text() const {
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(std::max(0, Length())));
+  for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+    out += PaneBytesOfString(b.text());
+    if (b.next().isValid()) out += '\r';
+  }
+  return out;
+}
+
+void RichPane::SetText(const Bytes& text) {
+  Reset();
+  QTextCursor c(doc_);
+  InsertBytes(c, text, ToQt(DefaultFormat()));
+  c.setPosition(0);
+  edit_->setTextCursor(c);
+}
+
+unsigned char RichPane::ByteAt(int pos) const {
+  if (pos < 0 || pos >= Length()) return 0;
+  return static_cast<unsigned char>(PaneByteOfChar(doc_->characterAt(pos)));
+}
+
+int RichPane::SelStart() const { return edit_->textCursor().selectionStart(); }
+int RichPane::SelLength() const {
+  const QTextCursor c = edit_->textCursor();
+  return c.selectionEnd() - c.selectionStart();
+}
+
+void RichPane::SetSelStart(int pos) {
+  if (pos < 0) throw PlatformError(ErrorKind::kInvalidCall, "Invalid property value: SelStart " + std::to_string(pos));
+  QTextCursor c = edit_->textCursor();
+  c.setPosition(std::min(pos, Length()));
+  edit_->setTextCursor(c);
+  edit_->ensureCursorVisible();
+  pending_.reset();
+}
+
+void RichPane::SetSelLength(int length) {
+  if (length < 0)
+    throw PlatformError(ErrorKind::kInvalidCall, "Invalid property value: SelLength " + std::to_string(length));
+  QTextCursor c = edit_->textCursor();
+  const int start = c.selectionStart();
+  c.setPosition(start);
+  c.setPosition(std::min(start + length, Length()), QTextCursor::KeepAnchor);
+  edit_->setTextCursor(c);
+  pending_.reset();
+}
+
+Bytes RichPane::SelText() const {
+  const QTextCursor c = edit_->textCursor();
+  Bytes out;
+  for (int p = c.selectionStart(); p < c.selectionEnd(); ++p) out += static_cast<char>(ByteAt(p));
+  return out;
+}
+
+void RichPane::SetSelText(const Bytes& text) {
+  QTextCursor c = edit_->textCursor();
+  const QTextCharFormat fmt = c.hasSelection() ? FormatAt(c.selectionStart()) : InsertionFormat();
+  if (c.hasSelection()) c.removeSelectedText();
+  InsertBytes(c, text, fmt);
+  c.clearSelection();
+  edit_->setTextCursor(c);
+  pending_.reset();
+}
+
+QTextCharFormat RichPane::FormatAt(int pos) const {
+  const QTextBlock b = doc_->findBlock(pos);
+  if (!b.isValid()) return ToQt(DefaultFormat());
+  const int in_block = pos - b.position();
+  if (in_block >= b.length() - 1) {
+    // The block's break: its format is the one the next block starts with.
+    const QTextBlock next = b.next();
+    return next.isValid() ? next.charFormat() : b.charFormat();
+  }
+  for (auto it = b.begin(); !it.atEnd(); ++it) {
+    const QTextFragment f = it.fragment();
+    if (pos >= f.position() && pos < f.position() + f.length()) return f.charFormat();
+  }
+  return b.charFormat();
+}
+
+QTextCharFormat RichPane::DerivedInsertionFormat(int pos) const {
+  const int len = Length();
+  const bool para_start = pos == 0 || ByteAt(pos - 1) == '\r';
+  if (!para_start) return FormatAt(pos - 1);
+  if (pos < len) return FormatAt(pos);
+  const QTextBlock last = doc_->lastBlock();
+  return last.charFormat();
+}
+
+QTextCharFormat RichPane::InsertionFormat() const {
+  if (pending_) return *pending_;
+  return DerivedInsertionFormat(edit_->textCursor().position());
+}
+
+template <class T>
+std::optional<T> RichPane::ReadChar(const std::function<T(const CharFormat&)>& get) const {
+  const QTextCursor c = edit_->textCursor();
+  const int s = c.selectionStart(), e = c.selectionEnd();
+  if (s == e) return get(FromQt(InsertionFormat()));
+  std::optional<T> value;
+  bool first = true;
+  auto visit = [&](const QTextCharFormat& f) {
+    const T v = get(FromQt(f));
+    if (first) {
+      value = v;
+      first = false;
+    } else if (value && !(*value == v)) {
+      value.reset();
+    }
+  };
+  for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < e; b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (f.position() + f.length() <= s || f.position() >= e) continue;
+      visit(f.charFormat());
+      if (!first && !value) return std::nullopt;
+    }
+    const int brk = b.position() + b.length() - 1;
+    if (b.next().isValid() && brk >= s && brk < e) {
+      visit(b.next().charFormat());
+      if (!value) return std::nullopt;
+    }
+  }
+  return value;
+}
+
+void RichPane::WriteChar(const std::function<void(QTextCharFormat&)>& qt_change,
+                         const std::function<void(CharFormat&)>& /*change*/) {
+  QTextCursor c = edit_->textCursor();
+  if (!c.hasSelection()) {
+    QTextCharFormat f = InsertionFormat();
+    qt_change(f);
+    pending_ = f;
+    return;
+  }
+  QTextCharFormat delta;
+  qt_change(delta);
+  c.mergeCharFormat(delta);
+  edit_->setTextCursor(c);
+  ++revision_;
+}
+
+template <class T>
+std::optional<T> RichPane::ReadPara(const std::function<T(const ParaFormat&)>& get) const {
+  const QTextCursor c = edit_->textCursor();
+  const QTextBlock first = doc_->findBlock(c.selectionStart());
+  const QTextBlock last = doc_->findBlock(c.selectionEnd());
+  std::optional<T> value = get(FromQt(first.blockFormat()));
+  for (QTextBlock b = first.next(); b.isValid() && b.blockNumber() <= last.blockNumber(); b = b.next())
+    if (!(get(FromQt(b.blockFormat())) == *value)) return std::nullopt;
+  return value;
+}
+
+void RichPane::WritePara(const std::function<void(QTextBlockFormat&)>& change) {
+  QTextCursor c = edit_->textCursor();
+  const QTextBlock first = doc_->findBlock(c.selectionStart());
+  const QTextBlock last = doc_->findBlock(c.selectionEnd());
+  for (QTextBlock b = first; b.isValid() && b.blockNumber() <= last.blockNumber(); b = b.next()) {
+    QTextCursor bc(b);
+    QTextBlockFormat f = b.blockFormat();
+    change(f);
+    bc.setBlockFormat(f);
+  }
+}
+
+int RichPane::GetLineFromChar(int pos) const {
+  pos = std::clamp(pos, 0, Length());
+  const QTextBlock target = doc_->findBlock(pos);
+  auto* layout = doc_->documentLayout();
+  int line = 0;
+  for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+    layout->blockBoundingRect(b);  // lays the block out
+    const QTextLayout* tl = b.layout();
+    const int count = std::max(1, tl ? tl->lineCount() : 1);
+    if (b == target) {
+      if (!tl || tl->lineCount() == 0) return line;
+      QTextLine l = tl->lineForTextPosition(pos - b.position());
+      return line + (l.isValid() ? l.lineNumber() : count - 1);
+    }
+    line += count;
+  }
+  return line;
+}
+
+void RichPane::Span(const Bytes& set, bool forward, bool negate) {
+  auto stops = [&](unsigned char ch) {
+    const bool in_set = set.find(static_cast<char>(ch)) != Bytes::npos;
+    return negate ? in_set : !in_set;
+  };
+  QTextCursor c = edit_->textCursor();
+  int s = c.selectionStart(), e = c.selectionEnd();
+  const int len = Length();
+  if (forward) {
+    while (e < len && !stops(ByteAt(e))) ++e;
+  } else {
+    while (s > 0 && !stops(ByteAt(s - 1))) --s;
+  }
+  c.setPosition(s);
+  c.setPosition(e, QTextCursor::KeepAnchor);
+  edit_->setTextCursor(c);
+  pending_.reset();
+}
+
+RichDoc RichPane::Content() const {
+  RichDoc d;
+  for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+    Paragraph p;
+    p.format = FromQt(b.blockFormat());
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      Run r{PaneBytesOfString(f.text()), FromQt(f.charFormat())};
+      if (!p.runs.empty() && p.runs.back().format == r.format)
+        p.runs.back().text += r.text;
+      else if (!r.text.empty())
+        p.runs.push_back(std::move(r));
+    }
+    p.mark_format = b.next().isValid() ? FromQt(b.next().charFormat()) : FromQt(DerivedInsertionFormat(Length()));
+    d.paragraphs.push_back(std::move(p));
+  }
+  return d;
+}
+
+void RichPane::SetContent(const RichDoc& d) {
+  Reset();
+  QTextCursor c(doc_);
+  for (std::size_t i = 0; i < d.paragraphs.size(); ++i) {
+    const Paragraph& p = d.paragraphs[i];
+    if (i > 0) c.insertBlock(ToQt(p.format), ToQt(d.paragraphs[i - 1].mark_format));
+    else c.setBlockFormat(ToQt(p.format));
+    for (const Run& r : p.runs) InsertBytes(c, r.text, ToQt(r.format));
+  }
+  if (d.paragraphs.size() == 1 && d.paragraphs[0].runs.empty())
+    c.setBlockCharFormat(ToQt(d.paragraphs[0].mark_format));
+  c.setPosition(0);
+  edit_->setTextCursor(c);
+  pending_.reset();
+}
+
+QPoint RichPane::ViewportPoint(QPointF local_px) const {
+  return (local_px - QPointF(edit_->viewport()->pos())).toPoint();
+}
+
+QPointF RichPane::CharToPixel(int pos) const {
+  QTextCursor c(doc_);
+  c.setPosition(std::clamp(pos, 0, Length()));
+  const QRect r = edit_->cursorRect(c);
+  // Just right of the caret place: inside the character that follows it.
+  return QPointF(r.left() + 2, r.center().y()) + QPointF(edit_->viewport()->pos());
+}
+
+int RichPane::PixelToChar(QPointF local_px) const {
+  return edit_->cursorForPosition(ViewportPoint(local_px)).position();
+}
+
+int RichPane::FirstVisibleLine() const {
+  const QTextCursor c = edit_->cursorForPosition(QPoint(2, 2));
+  return GetLineFromChar(c.position());
+}
+
+void RichPane::DeleteAtCaret(bool backward) {
+  QTextCursor c = edit_->textCursor();
+  if (c.hasSelection())
+    c.removeSelectedText();
+  else if (backward)
+    c.deletePreviousChar();
+  else
+    c.deleteChar();
+  edit_->setTextCursor(c);
+  edit_->ensureCursorVisible();
+  pending_.reset();
+}
+
+void RichPane::DefaultKeyDown(int vk, int shift) {
+  switch (vk) {
+    case vk::kBack:
+    case vk::kDelete:
+      if (editable_) DeleteAtCaret(vk == vk::kBack);
+      return;
+    case vk::kPrior: case vk::kNext: case vk::kEnd: case vk::kHome:
+    case vk::kLeft: case vk::kUp: case vk::kRight: case vk::kDown: {
+      Qt::KeyboardModifiers mods;
+      if (shift & kShiftMask) mods |= Qt::ShiftModifier;
+      if (shift & kCtrlMask) mods |= Qt::ControlModifier;
+      QKeyEvent e(QEvent::KeyPress, QtKeyFromVirtualKey(vk), mods);
+      edit_->BaseKeyPress(&e);
+      edit_->ensureCursorVisible();
+      pending_.reset();
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void RichPane::DefaultChar(int ascii) {
+  if (!editable_) return;
+  if (ascii < 32 && ascii != '\t' && ascii != '\r') return;
+  SetSelText(Bytes(1, static_cast<char>(ascii)));
+  edit_->ensureCursorVisible();
+}
+
+void RichPane::DefaultMouseDown(int button, QPointF local_px) {
+  if (button != kLeftButton) return;  // a right press moves neither caret nor selection
+  FocusFromClick();
+  // Place the caret first, so that a press inside the selection starts a
+  // new selection instead of a drag of the text.
+  QTextCursor c = edit_->cursorForPosition(ViewportPoint(local_px));
+  edit_->setTextCursor(c);
+  QMouseEvent e(QEvent::MouseButtonPress, ViewportPoint(local_px), edit_->viewport()->mapToGlobal(ViewportPoint(local_px)),
+                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  edit_->BaseMousePress(&e);
+  dragging_ = true;
+  pending_.reset();
+}
+
+void RichPane::DefaultMouseMove(int buttons, QPointF local_px) {
+  if (!dragging_ || !(buttons & 1)) return;
+  QMouseEvent e(QEvent::MouseMove, ViewportPoint(local_px), edit_->viewport()->mapToGlobal(ViewportPoint(local_px)),
+                Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  edit_->BaseMouseMove(&e);
+}
+
+void RichPane::DefaultMouseUp(int button, QPointF local_px) {
+  if (button != kLeftButton || !dragging_) return;
+  dragging_ = false;
+  QMouseEvent e(QEvent::MouseButtonRelease, ViewportPoint(local_px),
+                edit_->viewport()->mapToGlobal(ViewportPoint(local_px)), Qt::LeftButton, Qt::NoButton,
+                Qt::NoModifier);
+  edit_->BaseMouseRelease(&e);
+}
+
+void RichPane::DefaultDblClick(int button, QPointF local_px) {
+  if (button != kLeftButton) return;
+  FocusFromClick();
+  const int pos = PixelToChar(local_px);
+  const int len = Length();
+  // Characters of a word, and the blanks that a word selection takes along.
+  auto cls = [this](int p) {
+    const unsigned char ch = ByteAt(p);
+    if (ch == ' ' || ch == '\t' || ch == 0xA0) return 0;
+    if (ch == '\r') return 1;
+    if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '\'' ||
+        ch == 0x92 || ch >= 0xA1 || (ch >= 0x80 && ch != 0x93 && ch != 0x94 && ch != 0x85))
+      return 2;
+    return 3;
+  };
+  int s = std::min(pos, std::max(0, len - 1));
+  if (len == 0) return;
+  const int k = cls(s);
+  int e = s;
+  while (s > 0 && cls(s - 1) == k && k != 1) --s;
+  while (e < len && cls(e) == k && (k != 1 || e == s)) ++e;
+  if (k == 2 || k == 3)
+    while (e < len && cls(e) == 0) ++e;
+  QTextCursor c = edit_->textCursor();
+  c.setPosition(s);
+  c.setPosition(e, QTextCursor::KeepAnchor);
+  edit_->setTextCursor(c);
+  dragging_ = false;
+  pending_.reset();
+}
+
+}  // namespace
+
+std::unique_ptr<RichTextBox> MakeLinePane(Form& parent, Bytes name);
+
+std::unique_ptr<RichTextBox> RichTextBox::Create(Form& parent, Bytes name, Engine engine) {
+  if (engine == Engine::kLines) return MakeLinePane(parent, std::move(name));
+  return std::make_unique<RichPane>(parent, std::move(name));
+}
+
+}  // namespace platform

@@ -1,0 +1,260 @@
+// The execution model of the tutor: one user-interface thread, an input queue
+// of our own, and the services that the program reaches as plain calls
+// (Sleep, DoEvents, GetAsyncKeyState, SetCursorPos, keybd_event, mouse_event,
+// message boxes, the clipboard, the end of the program).
+//
+// Real input aimed at the window's controls is captured into a FIFO (moves
+// coalesced) and the asynchronous key table is updated at once. The FIFO is
+// dispatched by the top-level loop and by DoEvents; Sleep repaints but
+// dispatches nothing, so input that arrives meanwhile is delivered afterwards
+// in its order while the key table stays live. Simulated keys and clicks go
+// into the same FIFO, so they reach our own controls after the current
+// handler returns.
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/types.h"
+
+namespace platform {
+
+class Control;
+class Form;
+class FileTable;
+class Random;
+
+struct InputEvent {
+  enum class Type { kKeyDown, kKeyUp, kMouseDown, kMouseUp, kMouseDblClick, kMouseMove };
+  Type type = Type::kKeyDown;
+  // Keys: the virtual-key code, the character it types (KeyAscii, -1 for a
+  // key that types nothing), and whether it is an auto-repeat.
+  int key_code = 0;
+  int ascii = -1;
+  bool auto_repeat = false;
+  // Mouse: the control the event belongs to (decided when the input
+  // happened), the button (1 left, 2 right, 4 middle) and the place in
+  // program screen pixels.
+  QPointer<QWidget> target;
+  int button = 0;
+  QPointF screen_px;
+  bool simulated = false;
+};
+
+// Down now, or pressed since the last query; a query clears the latter.
+class KeyState {
+ public:
+  void Press(int vk);
+  void Release(int vk);
+  bool IsDown(int vk) const;
+  // The classic asynchronous key state: bit 15 down now, bit 0 pressed since
+  // the previous query of this key (that bit is cleared by the query).
+  int Query(int vk);
+  // The Shift mask of key and mouse events from the tracked modifiers.
+  int ShiftMask() const;
+  void Reset();
+
+ private:
+  std::array<bool, 256> down_{};
+  std::array<bool, 256> pressed_since_{};
+};
+
+// Message boxes: the real one shows a Qt box; tests script the answers.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // flags as the classic message box: 0 OK only, 4 Yes/No, +32 question
+  // icon, +256 second button default. Returns 1 OK, 6 Yes, 7 No.
+  virtual int MsgBox(const Bytes& prompt, int flags, const Bytes& title) = 0;
+  // The platform's error report before the program ends.
+  virtual void ErrorReport(const std::string& message) = 0;
+};
+
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  virtual void Clear() = 0;
+};
+
+// Starts another program (never through a shell).
+class Launcher {
+ public:
+  virtual ~Launcher() = default;
+  virtual void Start(const Bytes& program_path, int window_style) = 0;
+};
+
+class Runtime : public QObject {
+  Q_OBJECT
+ public:
+  struct Options {
+    // Tests: a virtual clock, no automatic dispatch from the Qt loop (the
+    // test pumps), the end of the program thrown as ProgramEnded, errors
+    // propagated to the test instead of reported.
+    bool testing = false;
+    // Whether the real pointer is warped (a real display) or only modelled.
+    bool real_pointer = false;
+  };
+
+  explicit Runtime(Options options, std::unique_ptr<Clock> clock);
+  ~Runtime() override;
+
+  // The current instance (one per process run, or one per test).
+  static Runtime& Get();
+  static bool Exists();
+
+  const Options& options() const { return options_; }
+  Clock& clock() { return *clock_; }
+  // The asynchronous key table (live, also during blocking waits).
+  KeyState& keys() { return keys_; }
+  // The keyboard state as seen by the event being handled: it follows the
+  // queue, so a queued Shift-End extends the selection even when the Shift
+  // release is already in the queue.
+  const KeyState& sync_keys() const { return sync_keys_; }
+  int ShiftMask() const;
+  // Mouse buttons down as seen by the event being handled (1 left, 2 right).
+  int MouseButtonsDown() const { return mouse_buttons_down_; }
+  Random& random() { return *random_; }
+  FileTable& files() { return *files_; }
+
+  void SetDialogs(std::unique_ptr<Dialogs> d) { dialogs_ = std::move(d); }
+  Dialogs& dialogs() { return *dialogs_; }
+  void SetClipboard(std::unique_ptr<Clipboard> c) { clipboard_ = std::move(c); }
+  Clipboard& clipboard() { return *clipboard_; }
+  void SetLauncher(std::unique_ptr<Launcher> l) { launcher_ = std::move(l); }
+  Launcher& launcher() { return *launcher_; }
+
+  // ---- controls and focus ------------------------------------------------
+  void Register(Control* c);
+  void Unregister(Control* c);
+  // The control that owns a widget (or one of its inner widgets).
+  Control* ControlOf(const QObject* o) const;
+  const std::vector<Control*>& AllControls() const { return controls_; }
+  Control* Focus() const { return focus_; }
+  // Moves our focus (raising LostFocus and GotFocus); nullptr for none.
+  void MoveFocus(Control* to);
+  // The main window: its client area is where pointer coordinates live.
+  void SetMainForm(Form* f) { main_form_ = f; }
+  Form* MainForm() const { return main_form_; }
+  // Whether the application is active (no active window counts as none).
+  bool AppActive() const;
+
+  // ---- the input queue ---------------------------------------------------
+  void Post(InputEvent e);
+  // Dispatches queued input until the queue is empty (unless blocked).
+  void DispatchPending();
+  bool HasPending() const { return !fifo_.empty(); }
+  std::size_t PendingCount() const { return fifo_.size(); }
+  // While a block is held (Sleep, a modal box) nothing is dispatched.
+  class Block {
+   public:
+    explicit Block(Runtime& r) : r_(r) { ++r_.block_depth_; }
+    ~Block();
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+
+   private:
+    Runtime& r_;
+  };
+  bool Blocked() const { return block_depth_ > 0; }
+
+  // The program's primitives.
+  void Sleep(std::int64_t ms);
+  void DoEvents();
+  // Lets the window system paint (used by Refresh and Sleep).
+  void ProcessWindowEvents();
+
+  // ---- pointer (program screen pixels) ----------------------------------
+  QPointF PointerPos() const;
+  void SetCursorPos(int x, int y);
+  // Program screen pixels <-> the main form's client coordinates.
+  QPointF ProgramToClient(QPointF p) const;
+  QPointF ClientToProgram(QPointF p) const;
+  // The control under a program screen point (nullptr for none).
+  Control* ControlAt(QPointF program_px) const;
+  // Every SetCursorPos call, for tests.
+  const std::vector<QPoint>& CursorHistory() const { return cursor_history_; }
+
+  // ---- simulated input (after the current handler) -----------------------
+  void keybd_event(int vk, bool key_up);
+  // flags: 2 left down, 4 left up, 8 right down, 16 right up.
+  void mouse_event(int flags);
+
+  // ---- ending -------------------------------------------------------------
+  // Closes every open file and ends the program from any depth.
+  [[noreturn]] void End(int status = 0);
+  // The platform's error report, then the end of the program.
+  [[noreturn]] void Fail(const std::string& message);
+  // Runs fn; a failure escaping it is reported (or rethrown when testing).
+  void Guard(const std::function<void()>& fn);
+  // Called before the program ends (audio stopped, files closed...).
+  void AddShutdownHook(std::function<void()> fn) { shutdown_hooks_.push_back(std::move(fn)); }
+
+  // Test support: input as it would arrive from the window system.
+  void InjectKey(int vk, bool down, int ascii = -1, bool auto_repeat = false);
+  void InjectMouse(InputEvent::Type type, Control* target, QPointF local_px, int button);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* e) override;
+
+ private:
+  void ScheduleDrain();
+  void Deliver(const InputEvent& e);
+  void RunShutdownHooks();
+  bool CaptureKey(QObject* watched, QEvent* event);
+  bool CaptureMouse(QObject* watched, QEvent* event);
+
+  Options options_;
+  std::unique_ptr<Clock> clock_;
+  KeyState keys_;
+  KeyState sync_keys_;
+  std::unique_ptr<Random> random_;
+  std::unique_ptr<FileTable> files_;
+  std::unique_ptr<Dialogs> dialogs_;
+  std::unique_ptr<Clipboard> clipboard_;
+  std::unique_ptr<Launcher> launcher_;
+
+  std::vector<Control*> controls_;
+  Control* focus_ = nullptr;
+  Form* main_form_ = nullptr;
+
+  std::deque<InputEvent> fifo_;
+  int block_depth_ = 0;
+  bool drain_scheduled_ = false;
+  int dispatch_depth_ = 0;
+
+  QPointF pointer_{0, 0};
+  std::vector<QPoint> cursor_history_;
+  int mouse_buttons_down_ = 0;
+
+  std::vector<std::function<void()>> shutdown_hooks_;
+  bool ending_ = false;
+};
+
+// The program's spelling of the primitives.
+inline void Sleep(std::int64_t ms) { Runtime::Get().Sleep(ms); }
+inline void DoEvents() { Runtime::Get().DoEvents(); }
+inline int GetAsyncKeyState(int vk) { return Runtime::Get().keys().Query(vk); }
+inline void SetCursorPos(int x, int y) { Runtime::Get().SetCursorPos(x, y); }
+inline void keybd_event(int vk, bool key_up) { Runtime::Get().keybd_event(vk, key_up); }
+inline void mouse_event(int flags) { Runtime::Get().mouse_event(flags); }
+int MsgBox(const Bytes& prompt, int flags, const Bytes& title);
+[[noreturn]] inline void End(int status = 0) { Runtime::Get().End(status); }
+
+// Converts a Qt key to a virtual-key code (0 for keys the program never names).
+int VirtualKeyFromQt(int qt_key, bool keypad);
+// The Qt key for a virtual-key code (for the controls' default actions).
+int QtKeyFromVirtualKey(int vk);
+
+}  // namespace platform

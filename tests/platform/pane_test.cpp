@@ -1,0 +1,513 @@
+// The rich-text pane: bytes in and out, positions with one-character line
+// breaks, the classic formatting rules, Span, and the order of its events.
+#include <gtest/gtest.h>
+
+#include <QTextEdit>
+#include <fstream>
+#include <sstream>
+
+#include "platform/codepage.h"
+#include "platform/errors.h"
+#include "platform/form.h"
+#include "platform/pane.h"
+#include "support/platform_env.h"
+
+using platform::Bytes;
+using platform::RichTextBox;
+namespace vk = platform::vk;
+
+namespace {
+
+class PaneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<platform::Form>("E");
+    form->Move(0, 0, 800 * 15, 600 * 15);
+    env.rt().SetMainForm(form.get());
+    form->Show();
+    pane = MakePane("R2");
+  }
+  void TearDown() override {
+    panes.clear();
+    pane.reset();
+    form.reset();
+  }
+  std::unique_ptr<RichTextBox> MakePane(const Bytes& name) {
+    auto p = RichTextBox::Create(*form, name);
+    p->SetFontName("x1");
+    p->SetFontSize(12);
+    p->Move(600, 600, 6000, 4000);
+    p->SetScrollBars(2);
+    p->SetVisible(true);
+    return p;
+  }
+
+  testsupport::PlatformEnv env;
+  std::unique_ptr<platform::Form> form;
+  std::unique_ptr<RichTextBox> pane;
+  std::vector<std::unique_ptr<RichTextBox>> panes;
+};
+
+Bytes FromHex(const std::string& hex) {
+  Bytes out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return out;
+}
+
+// ---- text model -----------------------------------------------------------------
+
+TEST_F(PaneTest, EveryQuotedTextRoundTripsAndShowsItsLetters) {
+  std::ifstream in(std::string(LUMERAN_SOURCE_DIR) + "/data/codepages/quoted-texts.tsv");
+  ASSERT_TRUE(in) << "quoted-texts.tsv missing";
+  std::string line;
+  std::getline(in, line);  // header
+  int checked = 0;
+  auto* edit = qobject_cast<QTextEdit*>(pane->widget());
+  ASSERT_NE(edit, nullptr);
+  while (std::getline(in, line)) {
+    std::istringstream cols(line);
+    std::string scheme, hex, latin1, unicode;
+    std::getline(cols, scheme, '\t');
+    std::getline(cols, hex, '\t');
+    std::getline(cols, latin1, '\t');
+    std::getline(cols, unicode, '\t');
+    const Bytes bytes = FromHex(hex);
+    if (scheme == "x1") {
+      pane->SetText(bytes);
+      EXPECT_EQ(pane->Text(), bytes) << latin1;
+      EXPECT_EQ(pane->Length(), static_cast<int>(bytes.size()));
+      // What the learner sees is the Unicode text of the same bytes.
+      QString shown = edit->document()->toRawText();
+      shown.replace(QChar(QChar::ParagraphSeparator), QChar('\r'));
+      EXPECT_EQ(shown, QString::fromUtf8(unicode)) << latin1;
+    } else {
+      EXPECT_EQ(platform::codepage::VniToQString(bytes), QString::fromUtf8(unicode)) << latin1;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 50);
+}
+
+TEST_F(PaneTest, EveryByteValueSurvivesAndALineBreakIsOneCharacter) {
+  Bytes all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  pane->SetText(all);
+  EXPECT_EQ(pane->Text(), all);
+  EXPECT_EQ(pane->Length(), 255);
+
+  const Bytes text = "ab\rcd\r\r\tx \xA0y";
+  pane->SetText(text);
+  EXPECT_EQ(pane->Text(), text);
+  EXPECT_EQ(pane->Length(), static_cast<int>(text.size()));
+  pane->SetSelStart(3);
+  pane->SetSelLength(2);
+  EXPECT_EQ(pane->SelText(), "cd");
+  pane->SetSelStart(2);
+  pane->SetSelLength(1);
+  EXPECT_EQ(pane->SelText(), "\r");
+}
+
+TEST_F(PaneTest, CaretAndSelectionAreClampedAndNegativeValuesFail) {
+  pane->SetText("hello");
+  pane->SetSelStart(99);
+  EXPECT_EQ(pane->SelStart(), 5);
+  pane->SetSelStart(3);
+  pane->SetSelLength(99);
+  EXPECT_EQ(pane->SelLength(), 2);
+  EXPECT_THROW(pane->SetSelStart(-1), platform::PlatformError);
+  EXPECT_THROW(pane->SetSelLength(-1), platform::PlatformError);
+}
+
+TEST_F(PaneTest, SelTextInsertsOrReplacesAndLeavesTheCaretAfterIt) {
+  pane->SetText("one two");
+  pane->SetSelStart(4);
+  pane->SetSelLength(3);
+  pane->SetSelText("three\rfour");
+  EXPECT_EQ(pane->Text(), "one three\rfour");
+  EXPECT_EQ(pane->SelStart(), 14);
+  EXPECT_EQ(pane->SelLength(), 0);
+  pane->SetSelStart(0);
+  pane->SetSelText(">");
+  EXPECT_EQ(pane->Text(), ">one three\rfour");
+  EXPECT_EQ(pane->SelStart(), 1);
+  // Deleting is selecting and writing nothing.
+  pane->SetSelStart(0);
+  pane->SetSelLength(1);
+  pane->SetSelText("");
+  EXPECT_EQ(pane->Text(), "one three\rfour");
+}
+
+// ---- formatting -------------------------------------------------------------------
+
+TEST_F(PaneTest, FormatReadsGiveTheCommonValueOrMixed) {
+  pane->SetText("");
+  pane->SetSelColor(0x750000);
+  pane->SetSelText("blue ");
+  pane->SetSelColor(255);
+  pane->SetSelBold(true);
+  pane->SetSelText("red");
+  pane->SetSelStart(0);
+  pane->SetSelLength(4);
+  EXPECT_EQ(pane->SelColor(), std::optional<platform::Color>(0x750000));
+  EXPECT_EQ(pane->SelBold(), std::optional<bool>(false));
+  pane->SetSelLength(8);
+  EXPECT_EQ(pane->SelColor(), std::nullopt);
+  EXPECT_EQ(pane->SelBold(), std::nullopt);
+  EXPECT_EQ(pane->SelFontName(), std::optional<Bytes>("x1"));
+  EXPECT_EQ(pane->SelFontSize(), std::optional<double>(12));
+}
+
+TEST_F(PaneTest, AnEmptySelectionReadsTheCharacterBeforeTheCaretOrAfterItAtAParagraphStart) {
+  pane->SetText("");
+  pane->SetSelColor(0x393971);
+  pane->SetSelText("Head\r");
+  pane->SetSelColor(0xFF0000);
+  pane->SetSelText("entry");
+  struct Case {
+    int caret;
+    platform::Color expected;
+  };
+  // Caret 5 stands at the start of the entry line: the entry's colour, not
+  // the heading's line break.
+  for (const Case& c : {Case{0, 0x393971}, Case{2, 0x393971}, Case{4, 0x393971}, Case{5, 0xFF0000},
+                        Case{7, 0xFF0000}, Case{10, 0xFF0000}}) {
+    pane->SetSelStart(c.caret);
+    EXPECT_EQ(pane->SelColor(), std::optional<platform::Color>(c.expected)) << "caret " << c.caret;
+  }
+}
+
+TEST_F(PaneTest, AFormatSetWithNoSelectionAppliesToTheNextInsertUntilTheCaretMoves) {
+  pane->SetText("abc");
+  pane->SetSelStart(3);
+  pane->SetSelUnderline(true);
+  pane->SetSelColor(255);
+  EXPECT_EQ(pane->SelColor(), std::optional<platform::Color>(255));
+  pane->SetSelText("X");
+  pane->SetSelStart(3);
+  pane->SetSelLength(1);
+  EXPECT_EQ(pane->SelColor(), std::optional<platform::Color>(255));
+  EXPECT_EQ(pane->SelUnderline(), std::optional<bool>(true));
+
+  // Moving the caret drops the pending format.
+  pane->SetSelStart(1);
+  pane->SetSelColor(0xFF0000);
+  pane->SetSelStart(1);
+  pane->SetSelText("y");
+  pane->SetSelStart(1);
+  pane->SetSelLength(1);
+  EXPECT_EQ(pane->SelColor(), std::optional<platform::Color>(0));
+}
+
+TEST_F(PaneTest, ReplacingASelectionTakesTheFormatOfItsFirstCharacter) {
+  pane->SetText("abc def");
+  // A format just set on the selection is what the replacement takes.
+  pane->SetSelStart(4);
+  pane->SetSelLength(3);
+  pane->SetSelUnderline(true);
+  pane->SetSelColor(0x393971);
+  pane->SetSelText("_");
+  pane->SetSelStart(4);
+  pane->SetSelLength(1);
+  EXPECT_EQ(pane->SelColor(), std::optional<platform::Color>(0x393971));
+  EXPECT_EQ(pane->SelUnderline(), std::optional<bool>(true));
+  // The rest of the text kept its own format.
+  pane->SetSelStart(0);
+  pane->SetSelLength(3);
+  EXPECT_EQ(pane->SelColor(), std::optional<platform::Color>(0));
+}
+
+TEST_F(PaneTest, ParagraphFormatsCoverTouchedParagraphsAndSurviveASplit) {
+  pane->SetText("first\rsecond\rthird");
+  pane->SetSelStart(8);
+  pane->SetSelAlignment(2);
+  pane->SetSelIndent(285.1654);
+  pane->SetSelStart(0);
+  EXPECT_EQ(pane->SelAlignment(), std::optional<int>(0));
+  pane->SetSelStart(7);
+  EXPECT_EQ(pane->SelAlignment(), std::optional<int>(2));
+  EXPECT_EQ(pane->SelIndent(), std::optional<double>(285.1654));
+  // A CR inserted inside the centred paragraph: both halves stay centred.
+  pane->SetSelStart(9);
+  pane->SetSelText("\r");
+  pane->SetSelStart(7);
+  pane->SetSelLength(5);
+  EXPECT_EQ(pane->SelAlignment(), std::optional<int>(2));
+  // Over a selection across paragraphs of different formats: mixed.
+  pane->SetSelStart(0);
+  pane->SetSelLength(9);
+  EXPECT_EQ(pane->SelAlignment(), std::nullopt);
+}
+
+TEST_F(PaneTest, EmptyingThePaneResetsItToItsFont) {
+  pane->SetText("x");
+  pane->SetSelStart(0);
+  pane->SetSelAlignment(2);
+  pane->SetSelIndent(300);
+  pane->SetSelStart(1);
+  pane->SetSelColor(255);
+  pane->SetSelItalic(true);
+  pane->SetSelText("y");
+  pane->SetFontBold(true);
+  pane->SetText("");
+  pane->SetSelText("z");
+  pane->SetSelStart(0);
+  pane->SetSelLength(1);
+  EXPECT_EQ(pane->SelColor(), std::optional<platform::Color>(0));
+  EXPECT_EQ(pane->SelBold(), std::optional<bool>(true));
+  EXPECT_EQ(pane->SelItalic(), std::optional<bool>(false));
+  EXPECT_EQ(pane->SelAlignment(), std::optional<int>(0));
+  EXPECT_EQ(pane->SelIndent(), std::optional<double>(0));
+}
+
+TEST_F(PaneTest, TextRtfCopiesTextAndFormatsLosslessly) {
+  pane->SetText("");
+  pane->SetSelAlignment(2);
+  pane->SetSelColor(0x393971);
+  pane->SetSelItalic(true);
+  pane->SetSelFontSize(13.5);
+  pane->SetSelText("Nghe v\xe0 ch\xf6n\r");
+  pane->SetSelAlignment(0);
+  pane->SetSelIndent(285.1654);
+  pane->SetSelColor(0xFF0000);
+  pane->SetSelItalic(false);
+  pane->SetSelText("\t\t- one\r\t\t- two\r");
+  auto copy = MakePane("RN2");
+  copy->SetTextRTF(pane->TextRTF());
+  EXPECT_EQ(copy->Text(), pane->Text());
+  EXPECT_EQ(copy->Content(), pane->Content());
+}
+
+TEST_F(PaneTest, PlainFilesLoadWithEachCrLfAsOneCharacter) {
+  testsupport::TempDir dir;
+  dir.Write("datatu.txt", "a\r\naback\r\nabacus\r\nabandon\r\n");
+  pane->SetFontBold(true);
+  pane->SetFileName(dir.ProgramPath("datatu.txt"));
+  EXPECT_EQ(pane->Text(), "a\raback\rabacus\rabandon\r");
+  // Line i+1 starts at the sum of (length + 1) of the lines before it.
+  pane->SetSelStart(8);
+  pane->SetSelLength(6);
+  EXPECT_EQ(pane->SelText(), "abacus");
+  EXPECT_EQ(pane->SelBold(), std::optional<bool>(true));
+  EXPECT_THROW(pane->SetFileName(dir.ProgramPath("missing.txt")), platform::PlatformError);
+}
+
+TEST_F(PaneTest, RtfFilesLoadTheirPlainTextAtFixedOffsets) {
+  testsupport::TempDir dir;
+  dir.Write("dataABCD.rtf",
+            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil x1;}}\\f0\\fs24 \\par\\tab Nghe v\\'e0 ch\\'f6n c\\'e2u "
+            "gi\\'d3ng c\\'e2u v\\'d9a nghe:\\par\\tab\\tab - \\tab\\tab - \\tab\\tab - \\tab\\tab - \\par\\par}");
+  pane->LoadFile(dir.ProgramPath("dataABCD.rtf"));
+  const Bytes t = pane->Text();
+  ASSERT_EQ(t.size(), 57u);
+  EXPECT_EQ(t.substr(0, 2), "\r\t");
+  EXPECT_EQ(t.substr(2, 36), "Nghe v\xe0 ch\xf6n c\xe2u gi\xd3ng c\xe2u v\xd9" "a nghe:");
+  EXPECT_EQ(t.substr(38, 5), "\r\t\t- ");
+  EXPECT_EQ(t.substr(55), "\r\r");
+}
+
+// ---- Span ----------------------------------------------------------------------------------
+
+TEST_F(PaneTest, SpanExtendsTheSelectionUpToTheFirstCharacterOfTheSet) {
+  const Bytes delimiters = Bytes(" ,.;:!?\"()/\\<>-\t\r") + "\x93\x94";
+  struct Case {
+    Bytes text;
+    int caret;
+    Bytes word;
+  };
+  const Case cases[] = {
+      {"I live in London.", 3, "live"},
+      {"I live in London.", 10, "London"},
+      {"first line\rsecond", 13, "second"},
+      {"tab\tword", 5, "word"},
+      {"a \x93quoted\x94 word", 5, "quoted"},
+      {"end", 3, "end"},
+      {"ice-cream", 1, "ice"},
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    pane->SetText(c.text);
+    pane->SetSelStart(c.caret);
+    pane->Span(delimiters, false, true);
+    pane->Span(delimiters, true, true);
+    EXPECT_EQ(pane->SelText(), c.word) << c.text << " @" << c.caret;
+  }
+  // Forward to the end of the line, then one more: the line with its CR.
+  pane->SetText("title\rbody");
+  pane->SetSelStart(0);
+  pane->Span("\r", true, true);
+  EXPECT_EQ(pane->SelLength(), 5);
+}
+
+// ---- layout ---------------------------------------------------------------------------------
+
+TEST_F(PaneTest, LinesCountVisualLinesAtThePaneWidth) {
+  pane->SetText("short\r\rthird");
+  EXPECT_EQ(pane->GetLineFromChar(0), 0);
+  EXPECT_EQ(pane->GetLineFromChar(5), 0);
+  EXPECT_EQ(pane->GetLineFromChar(6), 1);
+  EXPECT_EQ(pane->GetLineFromChar(7), 2);
+  pane->SetText("ends with a break\r");
+  EXPECT_EQ(pane->GetLineFromChar(pane->Length()), 1);
+  // A long paragraph wraps; a narrower pane wraps it into more lines, also
+  // while the pane is hidden.
+  Bytes longline;
+  for (int i = 0; i < 40; ++i) longline += "word ";
+  pane->SetText(longline);
+  const int wide = pane->GetLineFromChar(pane->Length());
+  EXPECT_GT(wide, 0);
+  pane->SetVisible(false);
+  pane->SetWidth(3000);
+  EXPECT_GT(pane->GetLineFromChar(pane->Length()), wide);
+}
+
+// ---- events -----------------------------------------------------------------------------------
+
+TEST_F(PaneTest, KeysRaiseDownPressUpInOrderAndZeroCancels) {
+  std::vector<std::string> trace;
+  pane->SetEditable(true);
+  pane->SetText("abcdef");
+  pane->SetFocus();
+  pane->SetSelStart(2);
+  pane->KeyDown = [&](int& code, int shift) {
+    trace.push_back("down " + std::to_string(code) + "/" + std::to_string(shift));
+    if (code == vk::kRight) code = 0;
+  };
+  pane->KeyPress = [&](int& ascii) {
+    trace.push_back("press " + std::to_string(ascii));
+    if (ascii == 'q') ascii = 0;
+  };
+  pane->KeyUp = [&](int& code, int) { trace.push_back("up " + std::to_string(code)); };
+
+  env.Key('X', 'x');
+  env.Key(vk::kRight);  // cancelled: the caret stays
+  env.Key('Q', 'q');    // discarded: nothing inserted
+  env.Key(vk::kLeft);   // moves
+  EXPECT_EQ(pane->Text(), "abxcdef");
+  EXPECT_EQ(pane->SelStart(), 2);
+  const std::vector<std::string> expected = {"down 88/0", "press 120", "up 88", "down 39/0", "up 39",
+                                             "down 81/0", "press 113", "up 81", "down 37/0", "up 37"};
+  EXPECT_EQ(trace, expected);
+}
+
+TEST_F(PaneTest, OnlyEditablePanesChangeTheirTextAndBackspaceDeletesOnlyByItsKey) {
+  pane->SetText("abc");
+  pane->SetFocus();
+  pane->SetSelStart(3);
+  env.Key('X', 'x');
+  env.Key(vk::kBack, 8);
+  EXPECT_EQ(pane->Text(), "abc");
+
+  pane->SetEditable(true);
+  pane->KeyDown = [](int& code, int) {
+    if (code == vk::kBack) code = 0;  // the program handles Backspace itself
+  };
+  int presses = 0;
+  pane->KeyPress = [&](int& ascii) { presses += ascii == 8; };
+  env.Key(vk::kBack, 8);
+  EXPECT_EQ(pane->Text(), "abc");  // character 8 never deletes by itself
+  EXPECT_EQ(presses, 1);
+  pane->KeyDown = nullptr;
+  env.Key(vk::kBack, 8);
+  EXPECT_EQ(pane->Text(), "ab");
+}
+
+TEST_F(PaneTest, KeyPressStaysWithThePaneOfTheKeyDownButKeyUpFollowsTheFocus) {
+  auto other = MakePane("R1");
+  std::vector<std::string> trace;
+  pane->SetFocus();
+  pane->KeyDown = [&](int& code, int) {
+    trace.push_back("R2 down");
+    if (code == vk::kEscape) other->SetFocus();
+  };
+  pane->KeyPress = [&](int&) { trace.push_back("R2 press"); };
+  pane->KeyUp = [&](int&, int) { trace.push_back("R2 up"); };
+  other->KeyPress = [&](int&) { trace.push_back("R1 press"); };
+  other->KeyUp = [&](int&, int) { trace.push_back("R1 up"); };
+  env.Key(vk::kEscape, 27);
+  EXPECT_EQ(trace, (std::vector<std::string>{"R2 down", "R2 press", "R1 up"}));
+}
+
+TEST_F(PaneTest, ADoubleClickRaisesDownUpClickDblClickUp) {
+  std::vector<std::string> trace;
+  pane->SetText("The old man walked.");
+  pane->MouseDown = [&](int b, int, double, double) { trace.push_back("down" + std::to_string(b)); };
+  pane->MouseUp = [&](int b, int, double, double) { trace.push_back("up" + std::to_string(b)); };
+  pane->Click = [&] { trace.push_back("click"); };
+  pane->DblClick = [&] { trace.push_back("dblclick"); };
+  env.DoubleClickChar(*pane, 5);
+  EXPECT_EQ(trace, (std::vector<std::string>{"down1", "up1", "click", "dblclick", "up1"}));
+  // The word under the pointer with its trailing blank.
+  EXPECT_EQ(pane->SelText(), "old ");
+}
+
+TEST_F(PaneTest, ALeftPressMovesTheCaretBeforeMouseUpAndARightPressMovesNothing) {
+  pane->SetText("one two three");
+  int caret_at_down = -1, caret_at_up = -1;
+  pane->MouseDown = [&](int, int, double, double) { caret_at_down = pane->SelStart(); };
+  pane->MouseUp = [&](int, int, double, double) { caret_at_up = pane->SelStart(); };
+  pane->SetSelStart(0);
+  env.ClickChar(*pane, 8);
+  EXPECT_EQ(caret_at_down, 0);  // MouseDown comes before the caret moves
+  EXPECT_EQ(caret_at_up, 8);
+  EXPECT_TRUE(pane->HasFocus());
+
+  pane->SetSelStart(2);
+  pane->SetSelLength(3);
+  env.ClickChar(*pane, 10, platform::kRightButton);
+  EXPECT_EQ(pane->SelStart(), 2);
+  EXPECT_EQ(pane->SelLength(), 3);
+}
+
+TEST_F(PaneTest, MouseCoordinatesAreTwipsFromThePaneCorner) {
+  double x = -1, y = -1;
+  pane->MouseMove = [&](int, int, double mx, double my) {
+    x = mx;
+    y = my;
+  };
+  env.Move(*pane, QPointF(10, 20));
+  EXPECT_DOUBLE_EQ(x, 150);
+  EXPECT_DOUBLE_EQ(y, 300);
+}
+
+TEST_F(PaneTest, ChangeAndSelChangeFireForInputOnly) {
+  int changes = 0, selchanges = 0;
+  pane->Change = [&] { ++changes; };
+  pane->SelChange = [&] { ++selchanges; };
+  pane->SetEditable(true);
+  pane->SetText("abc");
+  pane->SetSelStart(1);
+  pane->SetSelLength(1);
+  pane->SetSelText("x");
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(selchanges, 0);
+  pane->SetFocus();
+  env.Key(vk::kRight);
+  EXPECT_EQ(selchanges, 1);
+  EXPECT_EQ(changes, 0);
+  env.Key('Z', 'z');
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(PaneTest, FocusFailsOnAHiddenOrDisabledPane) {
+  pane->SetVisible(false);
+  EXPECT_THROW(pane->SetFocus(), platform::PlatformError);
+  pane->SetVisible(true);
+  pane->SetEnabled(false);
+  EXPECT_THROW(pane->SetFocus(), platform::PlatformError);
+  pane->SetEnabled(true);
+  EXPECT_NO_THROW(pane->SetFocus());
+  EXPECT_TRUE(pane->HasFocus());
+}
+
+TEST_F(PaneTest, ADisabledPaneTakesNoInputButShowsAndAcceptsWrites) {
+  pane->SetText("abc");
+  int downs = 0;
+  pane->MouseDown = [&](int, int, double, double) { ++downs; };
+  pane->SetEnabled(false);
+  env.ClickChar(*pane, 1);
+  EXPECT_EQ(downs, 0);
+  pane->SetText("written");
+  EXPECT_EQ(pane->Text(), "written");
+}
+
+}  // namespace

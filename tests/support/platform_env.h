@@ -1,0 +1,93 @@
+// A fresh platform for each test: a runtime in test mode on a virtual clock,
+// scripted message boxes, a clipboard that counts clears, and helpers that
+// inject input as the window system would deliver it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/form.h"
+#include "platform/pane.h"
+#include "platform/runtime.h"
+
+namespace testsupport {
+
+class ScriptedDialogs : public platform::Dialogs {
+ public:
+  struct Call {
+    platform::Bytes prompt;
+    int flags;
+    platform::Bytes title;
+  };
+  // Answers given in turn (6 Yes, 7 No, 1 OK); with none left, OK / Yes.
+  std::deque<int> answers;
+  std::vector<Call> calls;
+  std::vector<std::string> error_reports;
+  int MsgBox(const platform::Bytes& prompt, int flags, const platform::Bytes& title) override;
+  void ErrorReport(const std::string& message) override { error_reports.push_back(message); }
+};
+
+class CountingClipboard : public platform::Clipboard {
+ public:
+  int clears = 0;
+  void Clear() override { ++clears; }
+};
+
+class FakeLauncher : public platform::Launcher {
+ public:
+  std::vector<std::pair<platform::Bytes, int>> started;
+  void Start(const platform::Bytes& path, int style) override { started.emplace_back(path, style); }
+};
+
+class PlatformEnv {
+ public:
+  PlatformEnv();
+  ~PlatformEnv();
+  platform::Runtime& rt() { return *rt_; }
+  platform::VirtualClock& clock() { return *clock_; }
+  ScriptedDialogs& dialogs() { return *dialogs_; }
+  CountingClipboard& clipboard() { return *clipboard_; }
+  FakeLauncher& launcher() { return *launcher_; }
+
+  // Dispatches everything queued.
+  void Pump() { rt_->DispatchPending(); }
+  // A key pressed and released by the learner (down, character, up).
+  void Key(int vk, int ascii = -1);
+  void KeyDown(int vk, int ascii = -1) { rt_->InjectKey(vk, true, ascii); }
+  void KeyUp(int vk) { rt_->InjectKey(vk, false); }
+  // Mouse input at a pane-local pixel, or at a character of a pane.
+  void Press(platform::Control& c, QPointF px, int button = platform::kLeftButton);
+  void Release(platform::Control& c, QPointF px, int button = platform::kLeftButton);
+  void Move(platform::Control& c, QPointF px);
+  void ClickChar(platform::RichTextBox& pane, int pos, int button = platform::kLeftButton);
+  void DoubleClickChar(platform::RichTextBox& pane, int pos);
+
+ private:
+  std::unique_ptr<platform::Runtime> rt_;
+  platform::VirtualClock* clock_;
+  ScriptedDialogs* dialogs_;
+  CountingClipboard* clipboard_;
+  FakeLauncher* launcher_;
+};
+
+// A temporary folder, removed with its content at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  // The program's spelling of a file in it: folder + "\" + name.
+  std::string ProgramPath(const std::string& name) const { return path_ + "\\" + name; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace testsupport
