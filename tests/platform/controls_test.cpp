@@ -1,0 +1,183 @@
+// The window and its standard controls: geometry in twips, buttons with their
+// keyboard behaviour, text measurement, the close request, the screen.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "platform/codepage.h"
+#include "platform/errors.h"
+#include "platform/form.h"
+#include "platform/pane.h"
+#include "support/platform_env.h"
+
+using platform::Bytes;
+namespace vk = platform::vk;
+
+namespace {
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<platform::Form>("E");
+    form->Move(0, 0, 1024 * 15, 745 * 15);
+    env.rt().SetMainForm(form.get());
+    form->Show();
+    for (int i = 1; i <= 4; ++i) {
+      auto b = std::make_unique<platform::CommandButton>(*form, "but" + std::to_string(i));
+      b->SetTabIndex(i - 1);
+      b->Move(300, 300 + 600.0 * i, 2400, 450);
+      b->SetVisible(true);
+      buttons.push_back(std::move(b));
+    }
+  }
+  void TearDown() override {
+    buttons.clear();
+    form.reset();
+  }
+  testsupport::PlatformEnv env;
+  std::unique_ptr<platform::Form> form;
+  std::vector<std::unique_ptr<platform::CommandButton>> buttons;
+};
+
+TEST_F(ControlsTest, GeometryIsKeptInTwipsAndPlacedAtThePixel) {
+  auto& b = *buttons[0];
+  b.Move(1234.5, 100, 1500, 451);
+  EXPECT_DOUBLE_EQ(b.Left(), 1234.5);
+  EXPECT_EQ(b.widget()->geometry(), QRect(82, 7, 100, 30));
+  // The window's size is its outer size: the client area lies inside a
+  // frame of 8 x 27 pixels.
+  EXPECT_EQ(form->widget()->size(), QSize(1016, 718));
+  // Panes may be parked far outside the window.
+  b.SetTop(11174 + 300);
+  EXPECT_DOUBLE_EQ(b.Top(), 11474);
+}
+
+TEST_F(ControlsTest, ArrowsAndTabMoveTheFocusByTabIndexAmongShownButtons) {
+  std::vector<std::string> got;
+  for (auto& b : buttons) b->GotFocus = [&, name = b->Name()] { got.push_back(name); };
+  buttons[2]->SetVisible(false);
+  buttons[0]->SetFocus();
+  env.Key(vk::kDown);
+  env.Key(vk::kDown);  // but3 is hidden: on to but4
+  env.Key(vk::kRight);  // past the last: back to the first
+  env.Key(vk::kUp);
+  env.KeyDown(vk::kShift);
+  env.Key(vk::kTab, 9);
+  env.KeyUp(vk::kShift);
+  env.Pump();
+  EXPECT_EQ(got, (std::vector<std::string>{"but1", "but2", "but4", "but1", "but4", "but2"}));
+}
+
+TEST_F(ControlsTest, EnterAndSpaceClickTheFocusedButtonAndEscReachesItsKeyPress) {
+  int clicks = 0;
+  std::vector<int> presses;
+  buttons[1]->Click = [&] { ++clicks; };
+  buttons[1]->KeyPress = [&](int& a) { presses.push_back(a); };
+  buttons[1]->SetFocus();
+  env.Key(vk::kReturn, 13);
+  EXPECT_EQ(clicks, 1);
+  env.KeyDown(vk::kSpace, 32);
+  env.Pump();
+  EXPECT_EQ(clicks, 1);  // a Space click happens on release
+  EXPECT_TRUE(buttons[1]->IsPressed());
+  env.KeyUp(vk::kSpace);
+  env.Pump();
+  EXPECT_EQ(clicks, 2);
+  env.Key(vk::kEscape, 27);
+  EXPECT_EQ(presses, (std::vector<int>{13, 32, 27}));
+}
+
+TEST_F(ControlsTest, AMouseClickFocusesAndClicksOnlyWhenReleasedOverTheButton) {
+  int clicks = 0;
+  buttons[0]->Click = [&] { ++clicks; };
+  env.Press(*buttons[0], QPointF(10, 10));
+  EXPECT_TRUE(buttons[0]->HasFocus());
+  env.Release(*buttons[0], QPointF(10, 10));
+  EXPECT_EQ(clicks, 1);
+  env.Press(*buttons[0], QPointF(10, 10));
+  env.Release(*buttons[0], QPointF(500, 10));  // dragged off before release
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, HiddenOrDisabledButtonsRefuseTheFocus) {
+  buttons[0]->SetVisible(false);
+  EXPECT_THROW(buttons[0]->SetFocus(), platform::PlatformError);
+  buttons[1]->SetEnabled(false);
+  EXPECT_THROW(buttons[1]->SetFocus(), platform::PlatformError);
+  buttons[2]->SetFocus();
+  EXPECT_EQ(platform::screen::ActiveControl(), buttons[2].get());
+  buttons[2]->SetVisible(false);  // hiding the focused control takes the focus away
+  EXPECT_EQ(platform::screen::ActiveControl(), nullptr);
+}
+
+TEST_F(ControlsTest, CaptionsInTheTwoByteSchemeAreDrawnAsVietnamese) {
+  auto& b = *buttons[0];
+  b.SetCaption("BA\xd8I \xd1O\xcf" "C");
+  b.SetCaptionIsVni(true);
+  EXPECT_EQ(b.Caption(), "BA\xd8I \xd1O\xcf" "C");  // the stored bytes stay the model
+  EXPECT_EQ(platform::codepage::VniToQString(b.Caption()), QString::fromUtf8("BÀI ĐỌC"));
+}
+
+TEST_F(ControlsTest, TextMeasurementIsInTwipsAndGrowsWithTheFont) {
+  form->SetFontName("x1");
+  form->SetFontSize(12);
+  const double a = form->TextWidth("AAAA");
+  EXPECT_GT(a, 0);
+  EXPECT_NEAR(form->TextWidth("AAAAAAAA"), 2 * a, 30);
+  const double h = form->TextHeight("ghAIG");
+  EXPECT_NEAR(form->TextHeight("one\rtwo"), 2 * h, 1);
+  form->SetFontSize(24);
+  EXPECT_GT(form->TextWidth("AAAA"), 1.8 * a);
+  // Vietnamese letters are measured as the letters they draw.
+  EXPECT_GT(form->TextWidth("\xf0"), 0);
+}
+
+TEST_F(ControlsTest, TheCloseRequestCanBeCancelledAndOtherwiseEndsTheProgram) {
+  bool cancel_next = true;
+  int asked = 0;
+  form->QueryUnload = [&](bool& cancel) {
+    ++asked;
+    cancel = cancel_next;
+  };
+  bool accepted = true;
+  form->HandleCloseRequest(&accepted);
+  EXPECT_FALSE(accepted);
+  cancel_next = false;
+  EXPECT_THROW(form->HandleCloseRequest(&accepted), platform::ProgramEnded);
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(ControlsTest, TheScreenSizeIsInTwipsAndCanBeFixedForTests) {
+  platform::screen::SetSizeForTesting(800, 600);
+  EXPECT_DOUBLE_EQ(platform::screen::Width(), 12000);
+  EXPECT_DOUBLE_EQ(platform::screen::Height(), 9000);
+  platform::screen::SetSizeForTesting(0, 0);
+}
+
+TEST_F(ControlsTest, RefreshPaintsAndIsPacedToAboutAFrame) {
+  form->SetRefreshPacingMs(16);
+  const auto t0 = env.clock().NowMs();
+  for (int i = 0; i < 10; ++i) form->Refresh();
+  EXPECT_EQ(form->RefreshCount(), 10);
+  EXPECT_GE(env.clock().NowMs() - t0, 9 * 16);
+}
+
+TEST(Colors, SystemColoursPaintWithFixedClassicValues) {
+  EXPECT_EQ(platform::ToQColor(0x750000), QColor(0, 0, 0x75));
+  EXPECT_EQ(platform::ToQColor(255), QColor(255, 0, 0));
+  EXPECT_EQ(platform::ToQColor(static_cast<platform::Color>(0x80000003)), QColor(128, 128, 128));
+  EXPECT_EQ(platform::ToQColor(static_cast<platform::Color>(0x80000014)), QColor(255, 255, 255));
+}
+
+TEST_F(ControlsTest, TheCurtainLiesOverTheWindowInScreenTwips) {
+  platform::CurtainPanel fc1(*form, "FC1");
+  fc1.SetBackColor(0x400000);
+  fc1.SetAlpha(100);
+  fc1.Move(60 + 4 * 15, 300 + 23 * 15, 3000, 6000);
+  fc1.Show();
+  // Screen twips: the client area starts at (4, 23) px on the screen.
+  EXPECT_EQ(fc1.widget()->geometry(), QRect(4, 20, 200, 400));
+  EXPECT_TRUE(fc1.widget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+}  // namespace

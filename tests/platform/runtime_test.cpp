@@ -1,0 +1,253 @@
+// The execution model: queued input, blocking waits with a live key table,
+// simulated keys and clicks after the current handler, the pointer, message
+// boxes and the end of the program.
+#include <gtest/gtest.h>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/form.h"
+#include "platform/pane.h"
+#include "platform/runtime.h"
+#include "support/platform_env.h"
+
+using platform::Bytes;
+using platform::RichTextBox;
+namespace vk = platform::vk;
+
+namespace {
+
+class RuntimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<platform::Form>("E");
+    form->Move(0, 0, 1024 * 15, 745 * 15);
+    env.rt().SetMainForm(form.get());
+    form->Show();
+    pane = RichTextBox::Create(*form, "R2");
+    pane->SetFontName("x1");
+    pane->SetFontSize(12);
+    pane->Move(1500, 1500, 9000, 6000);
+    pane->SetVisible(true);
+  }
+  void TearDown() override {
+    pane.reset();
+    form.reset();
+  }
+  testsupport::PlatformEnv env;
+  std::unique_ptr<platform::Form> form;
+  std::unique_ptr<RichTextBox> pane;
+};
+
+TEST_F(RuntimeTest, InputDuringABlockingWaitIsDeliveredAfterItInOrderWhileTheKeyTableStaysLive) {
+  pane->SetFocus();
+  std::vector<int> delivered;
+  pane->KeyDown = [&](int& code, int) { delivered.push_back(code); };
+  auto& rt = env.rt();
+  // The learner presses Esc 40 ms into a 100 ms wait and Down at 60 ms.
+  env.clock().At(40, [&] { rt.InjectKey(vk::kEscape, true, 27); });
+  env.clock().At(50, [&] { rt.InjectKey(vk::kEscape, false); });
+  env.clock().At(60, [&] { rt.InjectKey(vk::kDown, true); });
+  int seen_during_wait = 0;
+  env.clock().At(70, [&] { seen_during_wait = platform::GetAsyncKeyState(vk::kEscape); });
+  platform::Sleep(100);
+  EXPECT_EQ(env.clock().NowMs(), 100);
+  EXPECT_TRUE(delivered.empty());           // nothing dispatched during the wait
+  EXPECT_NE(seen_during_wait, 0);           // but the press was seen by a poll
+  EXPECT_EQ(platform::GetAsyncKeyState(vk::kEscape), 0);  // the poll cleared it
+  EXPECT_NE(platform::GetAsyncKeyState(vk::kDown), 0);    // still down
+  platform::DoEvents();
+  EXPECT_EQ(delivered, (std::vector<int>{vk::kEscape, vk::kDown}));
+}
+
+TEST_F(RuntimeTest, TheKeyTableReportsAPressOnceAfterTheKeyWasReleased) {
+  auto& rt = env.rt();
+  rt.InjectKey(vk::kLeft, true);
+  rt.InjectKey(vk::kLeft, false);
+  EXPECT_EQ(platform::GetAsyncKeyState(vk::kLeft), 1);  // pressed since the last query
+  EXPECT_EQ(platform::GetAsyncKeyState(vk::kLeft), 0);
+  rt.InjectKey(vk::kUp, true);
+  EXPECT_EQ(platform::GetAsyncKeyState(vk::kUp), 0x8001);
+  EXPECT_EQ(platform::GetAsyncKeyState(vk::kUp), 0x8000);
+}
+
+TEST_F(RuntimeTest, SimulatedKeysArriveAfterTheCurrentKeyAndItsDefaultAction) {
+  pane->SetText("line one\rline two\rline three");
+  pane->SetFocus();
+  pane->SetSelStart(12);
+  std::vector<std::string> trace;
+  pane->KeyDown = [&](int& code, int shift) {
+    trace.push_back("down " + std::to_string(code) + " caret " + std::to_string(pane->SelStart()) + " shift " +
+                    std::to_string(shift));
+    if (code == vk::kDown) {
+      // Select the caret's line: Home, Shift+End, as the list pane does.
+      platform::keybd_event(vk::kHome, false);
+      platform::keybd_event(vk::kHome, true);
+      platform::keybd_event(vk::kShift, false);
+      platform::keybd_event(vk::kEnd, false);
+      platform::keybd_event(vk::kShift, true);
+      platform::keybd_event(vk::kEnd, true);
+    }
+  };
+  env.Key(vk::kDown);
+  ASSERT_GE(trace.size(), 4u);
+  EXPECT_EQ(trace[0], "down 40 caret 12 shift 0");
+  // The arrow moved the caret to the third line before Home arrived.
+  EXPECT_EQ(trace[1], "down 36 caret 21 shift 0");
+  EXPECT_EQ(trace[3], "down 35 caret 18 shift 1");
+  EXPECT_EQ(pane->SelText(), "line three");
+}
+
+TEST_F(RuntimeTest, KeysRepeatedByHoldingThemGiveOneKeyUp) {
+  pane->SetFocus();
+  int downs = 0, ups = 0;
+  pane->KeyDown = [&](int&, int) { ++downs; };
+  pane->KeyUp = [&](int&, int) { ++ups; };
+  auto& rt = env.rt();
+  rt.InjectKey(vk::kSpace, true, 32);
+  rt.InjectKey(vk::kSpace, true, 32, true);
+  rt.InjectKey(vk::kSpace, true, 32, true);
+  rt.InjectKey(vk::kSpace, false);
+  env.Pump();
+  EXPECT_EQ(downs, 3);
+  EXPECT_EQ(ups, 1);
+}
+
+TEST_F(RuntimeTest, ASimulatedLeftClickMovesTheCaretFirstAndRunsInItsOwnHandler) {
+  pane->SetText("alpha beta gamma");
+  pane->SetSelStart(0);
+  std::vector<std::string> trace;
+  bool pending = false;
+  pane->MouseUp = [&](int button, int, double, double) {
+    trace.push_back("up " + std::to_string(button) + " caret " + std::to_string(pane->SelStart()) +
+                    (pending ? " pending" : ""));
+    if (button == platform::kRightButton) {
+      pending = true;
+      platform::mouse_event(2 | 4);  // the right click becomes a left click here
+      trace.push_back("handler returned");
+    } else {
+      pending = false;
+    }
+  };
+  // Put the pointer over "gamma" and right-click.
+  const QPointF at = pane->CharToPixel(12);
+  env.rt().InjectMouse(platform::InputEvent::Type::kMouseMove, pane.get(), at, 0);
+  env.Pump();
+  env.rt().InjectMouse(platform::InputEvent::Type::kMouseDown, pane.get(), at, platform::kRightButton);
+  env.rt().InjectMouse(platform::InputEvent::Type::kMouseUp, pane.get(), at, platform::kRightButton);
+  env.Pump();
+  EXPECT_EQ(trace, (std::vector<std::string>{"up 2 caret 0", "handler returned", "up 1 caret 12 pending"}));
+}
+
+TEST_F(RuntimeTest, SetCursorPosMovesThePointerAndRaisesAMoveOverTheControlThere) {
+  int moves = 0;
+  double mx = -1, my = -1;
+  pane->MouseMove = [&](int, int, double x, double y) {
+    ++moves;
+    mx = x;
+    my = y;
+  };
+  // The pane's corner lies at client (100, 100) px, program (104, 123).
+  platform::SetCursorPos(114, 143);
+  env.Pump();
+  EXPECT_EQ(moves, 1);
+  EXPECT_DOUBLE_EQ(mx, 150);
+  EXPECT_DOUBLE_EQ(my, 300);
+  EXPECT_EQ(env.rt().PointerPos(), QPointF(114, 143));
+  platform::SetCursorPos(114, 143);  // no motion, no event
+  env.Pump();
+  EXPECT_EQ(moves, 1);
+  EXPECT_EQ(env.rt().CursorHistory().size(), 2u);
+  EXPECT_EQ(env.rt().ControlAt(QPointF(2, 2)), nullptr);  // outside the client area
+  EXPECT_EQ(env.rt().ControlAt(QPointF(10, 30)), form.get());
+}
+
+TEST_F(RuntimeTest, MovesThatArriveTogetherCoalesce) {
+  int moves = 0;
+  pane->MouseMove = [&](int, int, double, double) { ++moves; };
+  auto& rt = env.rt();
+  for (int i = 0; i < 5; ++i) rt.InjectMouse(platform::InputEvent::Type::kMouseMove, pane.get(), QPointF(10 + i, 10), 0);
+  rt.InjectMouse(platform::InputEvent::Type::kMouseDown, pane.get(), QPointF(20, 10), platform::kLeftButton);
+  rt.InjectMouse(platform::InputEvent::Type::kMouseMove, pane.get(), QPointF(30, 10), 0);
+  env.Pump();
+  EXPECT_EQ(moves, 2);
+}
+
+TEST_F(RuntimeTest, DoEventsDispatchesReentrantly) {
+  pane->SetFocus();
+  std::vector<std::string> trace;
+  pane->KeyDown = [&](int& code, int) {
+    trace.push_back("enter " + std::to_string(code));
+    if (code == 'A') platform::DoEvents();  // a long loop that yields
+    trace.push_back("leave " + std::to_string(code));
+  };
+  auto& rt = env.rt();
+  rt.InjectKey('A', true);
+  rt.InjectKey('B', true);
+  env.Pump();
+  EXPECT_EQ(trace, (std::vector<std::string>{"enter 65", "enter 66", "leave 66", "leave 65"}));
+}
+
+TEST_F(RuntimeTest, AReleaseWhosePaneWasHiddenGoesToTheControlUnderThePointer) {
+  auto popup = RichTextBox::Create(*form, "RHD");
+  popup->Move(1500, 1500, 3000, 3000);
+  popup->SetVisible(true);
+  form->SetStackingOrder({popup.get(), pane.get()});
+  std::vector<std::string> trace;
+  popup->MouseDown = [&](int b, int, double, double) {
+    trace.push_back("popup down");
+    if (b == platform::kRightButton) popup->SetVisible(false);
+  };
+  popup->MouseUp = [&](int, int, double, double) { trace.push_back("popup up"); };
+  pane->MouseUp = [&](int b, int, double, double) { trace.push_back("pane up " + std::to_string(b)); };
+  auto& rt = env.rt();
+  rt.InjectMouse(platform::InputEvent::Type::kMouseDown, popup.get(), QPointF(20, 20), platform::kRightButton);
+  rt.InjectMouse(platform::InputEvent::Type::kMouseUp, popup.get(), QPointF(20, 20), platform::kRightButton);
+  env.Pump();
+  EXPECT_EQ(trace, (std::vector<std::string>{"popup down", "pane up 2"}));
+}
+
+TEST_F(RuntimeTest, MessageBoxesBlockDispatchAndReturnTheAnswer) {
+  env.dialogs().answers = {7, 6};
+  EXPECT_EQ(platform::MsgBox("Do you want to quit?", 36, "LUMERAN 2.4"), 7);
+  EXPECT_EQ(platform::MsgBox("Xoa tu vung  3 khong?", 292, "LUMERAN 2.4"), 6);
+  ASSERT_EQ(env.dialogs().calls.size(), 2u);
+  EXPECT_EQ(env.dialogs().calls[0].prompt, "Do you want to quit?");
+  EXPECT_EQ(env.dialogs().calls[1].flags, 292);
+}
+
+TEST_F(RuntimeTest, EndClosesEveryOpenFileFromAnyDepth) {
+  testsupport::TempDir dir;
+  auto& file = env.rt().files().Open(1, dir.ProgramPath("data.Kcu"), 4);
+  file.PutLong(6, 3);
+  pane->SetFocus();
+  pane->KeyDown = [](int&, int) { platform::End(); };
+  env.rt().InjectKey(vk::kEscape, true, 27);
+  try {
+    env.Pump();
+    FAIL() << "the program did not end";
+  } catch (const platform::ProgramEnded& e) {
+    EXPECT_EQ(e.status(), 0);
+  }
+  EXPECT_FALSE(env.rt().files().IsOpen(1));
+  EXPECT_EQ(dir.Read("data.Kcu").size(), 24u);
+}
+
+TEST(KeyCodes, QtKeysMapToTheVirtualKeysTheProgramNames) {
+  struct Case {
+    int qt;
+    bool keypad;
+    int vk;
+  };
+  const Case cases[] = {{Qt::Key_A, false, 65},        {Qt::Key_Z, false, 90},      {Qt::Key_0, false, 48},
+                        {Qt::Key_5, true, 101},        {Qt::Key_Return, false, 13}, {Qt::Key_Enter, true, 13},
+                        {Qt::Key_Escape, false, 27},   {Qt::Key_Backspace, false, 8}, {Qt::Key_Space, false, 32},
+                        {Qt::Key_PageUp, false, 33},   {Qt::Key_End, false, 35},    {Qt::Key_Left, false, 37},
+                        {Qt::Key_Down, false, 40},     {Qt::Key_Delete, false, 46}, {Qt::Key_F2, false, 113},
+                        {Qt::Key_F6, false, 117},      {Qt::Key_F9, false, 120},    {Qt::Key_Control, false, 17},
+                        {Qt::Key_Shift, false, 16},    {Qt::Key_Tab, false, 9}};
+  for (const Case& c : cases) EXPECT_EQ(platform::VirtualKeyFromQt(c.qt, c.keypad), c.vk) << c.qt;
+  for (int v : {8, 9, 13, 16, 17, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40, 46, 113, 117, 120})
+    EXPECT_EQ(platform::VirtualKeyFromQt(platform::QtKeyFromVirtualKey(v), false), v);
+}
+
+}  // namespace
