@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libespeak-ng-dev espeak-ng-data espeak-ng
   libsndfile1-dev googletest libgtest-dev fonts-dejavu-core
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool x11-apps imagemagick libx11-dev
   wamerican-huge wamerican-insane wordnet-base
 )
 missing=()

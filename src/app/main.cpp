@@ -1,9 +1,38 @@
-// Process entry: the Qt application; the tutor's start-up follows.
+// Process entry: the Qt application, the real platform services (clock,
+// pointer, sound card, speech), the program's state, then Main and the event
+// loop. AppPath is the folder current at launch.
 #include <QApplication>
 #include <cstdlib>
+#include <memory>
+
+#include "core/program.h"
+#include "core/startup.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/runtime.h"
+#include "platform/speech.h"
+#include "platform/wave.h"
 
 int main(int argc, char** argv) {
   setenv("QT_FONT_DPI", "96", 0);
   QApplication app(argc, argv);
-  return 0;
+  QApplication::setApplicationName("LUMERAN 2.4");
+  QApplication::setQuitOnLastWindowClosed(false);  // the program ends itself
+
+  platform::Runtime::Options options;
+  options.real_pointer = QGuiApplication::platformName() == "xcb";
+  platform::Runtime rt(options, std::make_unique<platform::RealClock>());
+
+  std::unique_ptr<platform::AudioOut> audio = platform::AudioOut::Create(rt.clock(), true);
+  platform::EspeakEngine engine;
+  platform::SpeechControl sss(engine, audio->CreateChannel(), rt.clock(), true);
+  platform::WaveDevice mm(audio->CreateChannel());
+  rt.AddShutdownHook([&] {
+    sss.StopSpeaking();
+    mm.SetCommand("Close");
+  });
+
+  lumeran::Program program(sss, mm);
+  rt.Guard([] { lumeran::Main(); });
+  return QApplication::exec();
 }

@@ -92,6 +92,19 @@ class FormWidget : public QWidget {
     QPainter p(this);
     p.fillRect(rect(), ToQColor(f_.BackColor()));
   }
+  bool event(QEvent* e) override {
+    const bool r = QWidget::event(e);
+    switch (e->type()) {
+      case QEvent::Show:
+      case QEvent::Move:
+      case QEvent::Resize:
+        f_.FrameChanged();
+        break;
+      default:
+        break;
+    }
+    return r;
+  }
   void closeEvent(QCloseEvent* e) override {
     bool accepted = true;
     f_.HandleCloseRequest(&accepted);
@@ -114,10 +127,20 @@ Form::~Form() { delete w_; }
 QWidget* Form::widget() const { return w_; }
 
 void Form::ApplyGeometry() {
-  const int w = std::max(0, Px(width_) - kFrameWidthPx);
-  const int h = std::max(0, Px(height_) - kFrameHeightPx);
+  const int w = std::max(0, Px(width_) - frame_.left() - frame_.right());
+  const int h = std::max(0, Px(height_) - frame_.top() - frame_.bottom());
   w_->move(Px(left_), Px(top_));
   w_->resize(w, h);
+}
+
+void Form::FrameChanged() {
+  if (!w_->isVisible()) return;
+  const QRect outer = w_->frameGeometry(), inner = w_->geometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                       outer.bottom() - inner.bottom());
+  if (frame == frame_) return;
+  frame_ = frame;
+  ApplyGeometry();
 }
 
 void Form::SetCaption(const Bytes& caption) {
@@ -479,24 +502,24 @@ void CurtainPanel::Refresh() {
 // ---- screen ----------------------------------------------------------------------------------
 
 namespace {
-QSize g_test_screen;
+QSizeF g_test_screen;
 }
 
 namespace screen {
 
 double Width() {
-  if (g_test_screen.isValid()) return g_test_screen.width() * kTwipsPerPixel;
+  if (g_test_screen.isValid()) return g_test_screen.width();
   const QScreen* s = QGuiApplication::primaryScreen();
   return (s ? s->size().width() : 1024) * kTwipsPerPixel;
 }
 
 double Height() {
-  if (g_test_screen.isValid()) return g_test_screen.height() * kTwipsPerPixel;
+  if (g_test_screen.isValid()) return g_test_screen.height();
   const QScreen* s = QGuiApplication::primaryScreen();
   return (s ? s->size().height() : 768) * kTwipsPerPixel;
 }
 
-void SetSizeForTesting(int w, int h) { g_test_screen = (w > 0 && h > 0) ? QSize(w, h) : QSize(); }
+void SetSizeForTesting(double w, double h) { g_test_screen = (w > 0 && h > 0) ? QSizeF(w, h) : QSizeF(); }
 
 Control* ActiveControl() {
   if (!Runtime::Exists()) return nullptr;

@@ -38,8 +38,6 @@ class Form : public Control {
   // 4 pixels right of and 23 pixels below its outer corner at the screen's
   // corner; program coordinates are translated by this origin.
   static QPointF ClientOrigin() { return {4, 23}; }
-  static constexpr int kFrameWidthPx = 8;    // left and right borders
-  static constexpr int kFrameHeightPx = 27;  // caption and borders
 
   const Bytes& Caption() const { return caption_; }
   void SetCaption(const Bytes& caption);
@@ -75,6 +73,10 @@ class Form : public Control {
   // Raised when the close request was not cancelled, before the program
   // ends (the default ends it with status 0).
   void HandleCloseRequest(bool* accepted);
+  // Width and Height are the window's outer size. The frame the window
+  // manager draws is known once the window is shown (none without a window
+  // manager); the client area is the outer size less that frame.
+  void FrameChanged();
 
  protected:
   void ApplyGeometry() override;
@@ -89,6 +91,7 @@ class Form : public Control {
   int refresh_pacing_ms_ = 16;
   std::int64_t last_refresh_ms_ = -1000;
   int refresh_count_ = 0;
+  QMargins frame_{4, 23, 4, 4};
 };
 
 // ---- graphical command button -------------------------------------------------
@@ -262,8 +265,9 @@ namespace screen {
 // The screen size in twips (15 per pixel).
 double Width();
 double Height();
-// Tests fix the screen size in pixels; 0 returns to the real screen.
-void SetSizeForTesting(int width_px, int height_px);
+// Tests fix the screen size (in twips, so that sizes between pixels can be
+// tried); 0 returns to the real screen.
+void SetSizeForTesting(double width_twips, double height_twips);
 // The control that has the focus, or nullptr when none (the application
 // inactive counts as none).
 Control* ActiveControl();

@@ -81,9 +81,13 @@ class QtDialogs : public Dialogs {
     QMessageBox box;
     box.setWindowTitle(title.empty() ? QApplication::applicationName() : codepage::X1ToQString(title));
     box.setText(codepage::X1ToQString(prompt));
-    if (flags & 32) box.setIcon(QMessageBox::Question);
-    if (flags & 16) box.setIcon(QMessageBox::Critical);
-    if (flags & 48) box.setIcon(QMessageBox::Warning);
+    switch (flags & 0x70) {
+      case 16: box.setIcon(QMessageBox::Critical); break;
+      case 32: box.setIcon(QMessageBox::Question); break;
+      case 48: box.setIcon(QMessageBox::Warning); break;
+      case 64: box.setIcon(QMessageBox::Information); break;
+      default: break;
+    }
     if ((flags & 7) == 4) {
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       box.setDefaultButton((flags & 256) ? QMessageBox::No : QMessageBox::Yes);

@@ -44,9 +44,9 @@ TEST_F(ControlsTest, GeometryIsKeptInTwipsAndPlacedAtThePixel) {
   b.Move(1234.5, 100, 1500, 451);
   EXPECT_DOUBLE_EQ(b.Left(), 1234.5);
   EXPECT_EQ(b.widget()->geometry(), QRect(82, 7, 100, 30));
-  // The window's size is its outer size: the client area lies inside a
-  // frame of 8 x 27 pixels.
-  EXPECT_EQ(form->widget()->size(), QSize(1016, 718));
+  // The window's size is its outer size; without a window manager's frame
+  // (as here) the client area is all of it.
+  EXPECT_EQ(form->widget()->frameGeometry().size(), QSize(1024, 745));
   // Panes may be parked far outside the window.
   b.SetTop(11174 + 300);
   EXPECT_DOUBLE_EQ(b.Top(), 11474);
@@ -148,7 +148,7 @@ TEST_F(ControlsTest, TheCloseRequestCanBeCancelledAndOtherwiseEndsTheProgram) {
 }
 
 TEST_F(ControlsTest, TheScreenSizeIsInTwipsAndCanBeFixedForTests) {
-  platform::screen::SetSizeForTesting(800, 600);
+  platform::screen::SetSizeForTesting(12000, 9000);
   EXPECT_DOUBLE_EQ(platform::screen::Width(), 12000);
   EXPECT_DOUBLE_EQ(platform::screen::Height(), 9000);
   platform::screen::SetSizeForTesting(0, 0);

@@ -1,0 +1,62 @@
+#include "core/data_files.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "core/program.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "platform/errors.h"
+#include "platform/speech.h"
+
+namespace lumeran {
+
+namespace {
+
+struct OpenFile {
+  FileNo number;
+  const char* name;
+  int record_length;
+};
+
+constexpr OpenFile kOpenFiles[] = {
+    {kFileDataVt, "\\data.vt", 4},  {kFileDataAv, "\\data.av", 1},  {kFileKcu, "\\data.Kcu", 4},
+    {kFileWordList, "\\data.c", 24}, {kFileAvt, "\\data.avt", 1},   {kFileVpVt, "\\datavp.vt", 4},
+    {kFileVpN, "\\datavp.n", 1},    {kFileDAv, "\\dataD.av", 1},    {kFileVbt, "\\data.vbt", 4},
+    {kFileBt, "\\data.bt", 1},      {kFileSpVt, "\\datasp.vt", 4},  {kFileSpAv, "\\datasp.av", 1},
+    {kFilePtVt, "\\dataPt.vt", 4},  {kFilePtV, "\\dataPt.v", 1},
+};
+
+}  // namespace
+
+Bytes AppFile(const char* name) { return G().AppPath + name; }
+
+void OpenDataFiles() {
+  platform::FileTable& files = platform::Runtime::Get().files();
+  files.CloseAll();
+  for (const OpenFile& f : kOpenFiles) files.Open(f.number, AppFile(f.name), f.record_length);
+  Globals& g = G();
+  g.SoundOn = ReadSetting(kKcuSoundOn);
+  g.SpeechSpeed = ReadSetting(kKcuSpeechSpeed);
+  g.ExitCounter = 2;
+  g.VoiceIndex = g.VoiceCount;
+  platform::SpeechControl& sss = Program::Current().speech();
+  try {
+    sss.Select(g.VoiceIndex);
+  } catch (const platform::PlatformError&) {
+    // No voice at all: the tutor stays silent rather than refusing to start.
+  }
+  // A stored level far outside 1..10 must not overflow the rate.
+  const std::int64_t rate = static_cast<std::int64_t>(g.SpeechSpeed) * 20 + 30;
+  sss.SetSpeed(static_cast<int>(std::clamp<std::int64_t>(rate, INT32_MIN, INT32_MAX)));
+}
+
+std::int32_t ReadSetting(int record) {
+  return platform::Runtime::Get().files().At(kFileKcu).GetLong(record);
+}
+
+void WriteSetting(int record, std::int32_t value) {
+  platform::Runtime::Get().files().At(kFileKcu).PutLong(record, value);
+}
+
+}  // namespace lumeran

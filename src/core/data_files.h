@@ -1,0 +1,57 @@
+// The data files of the tutor: the fourteen random-access files that stay
+// open for the whole run, the settings file "\data.Kcu" with its record map,
+// and the names of the program's files in its folder.
+#pragma once
+
+#include <cstdint>
+
+#include "core/globals.h"
+
+namespace lumeran {
+
+// The file numbers of the files kept open from OpenDataFiles to the end, in
+// the order they are opened.
+enum FileNo : int {
+  kFileDataVt = 1,   // "\data.vt"    reading lists, 4-byte records
+  kFileDataAv = 2,   // "\data.av"    reading texts, 1-byte records
+  kFileKcu = 3,      // "\data.Kcu"   settings, 4-byte records
+  kFileWordList = 4, // "\data.c"     the learner's word list, 24-byte records
+  kFileAvt = 5,      // "\data.avt"   main dictionary entries
+  kFileVpVt = 6,     // "\datavp.vt"  structure topics index
+  kFileVpN = 7,      // "\datavp.n"   structure topics
+  kFileDAv = 8,      // "\dataD.av"   second dictionary entries
+  kFileVbt = 9,      // "\data.vbt"   questions index
+  kFileBt = 10,      // "\data.bt"    questions and explanations
+  kFileSpVt = 11,    // "\datasp.vt"  speaking list
+  kFileSpAv = 12,    // "\datasp.av"  speaking texts
+  kFilePtVt = 13,    // "\dataPt.vt"  analysis notes index
+  kFilePtV = 14,     // "\dataPt.v"   analysis notes
+  kFileLoader = 20,  // the start-up loaders' own file, closed after reading
+  kFileLoader2 = 21,
+  kFileListening = 22,  // "\dataN.av" while the listening list is in use
+  kFileWaveTable = 23,  // "\DataS", read at every opening of a wave file
+};
+
+// Records of "\data.Kcu".
+enum KcuRecord : int {
+  kKcuReadingCaret = 1,
+  kKcuSoundOn = 2,
+  kKcuSpeechSpeed = 4,
+  kKcuRunCounter = 6,
+  kKcuSpeakingCaret = 8,
+  kKcuAnalysisCaret = 9,
+  kKcuListeningCaret = 10,  // 11 to 19: the exercise units, record = section + 1
+};
+
+// AppPath followed by a name that begins with a backslash ("\data.Kcu").
+Bytes AppFile(const char* name_with_backslash);
+
+// Opens the fourteen files that stay open (creating missing ones empty) and
+// applies the saved sound settings.
+void OpenDataFiles();
+
+// A record of the open settings file.
+std::int32_t ReadSetting(int record);
+void WriteSetting(int record, std::int32_t value);
+
+}  // namespace lumeran

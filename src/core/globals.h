@@ -1,0 +1,66 @@
+// The program-wide variables: one instance per run, shared by the four
+// subsystems. Units: layout in twips, pointer spots in screen pixels,
+// colours as BGR numbers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace lumeran {
+
+using platform::Bytes;
+using platform::Color;
+
+struct Globals {
+  // ---- start-up -------------------------------------------------------------
+  Bytes AppPath;            // the folder current at launch
+  double ScreenW = 0;       // twips
+  std::int32_t ScreenH = 0; // twips, 97 % of the screen height
+  int ButtonFontSize = 0;
+  int BaseFontSize = 0;
+  int PaneWidthPct = 0;
+  Bytes CaptionPad;         // the blanks put before the window caption
+  Bytes AppTitle;           // the padded caption
+  std::int32_t MoveTolerance = 0;
+  std::int32_t RhdW = 0, RhdH = 0;
+  Color PaneBackColor = 0;
+  // The central text area. These were 16-bit values; they are kept in 32
+  // bits (same rounding) so that screens wider than about 4,300 pixels work.
+  std::int32_t TextAreaH = 0, TextAreaTop = 0, TextAreaW = 0, TextAreaLeft = 0;
+  std::int32_t PaneWidth = 0;
+  // Menu-button layout in twips, then (after SetCursorSpots) the pointer
+  // spots of the two button columns in screen pixels.
+  std::int32_t LayLeft = 0, LayLeft2 = 0, LayTop = 0, LayPitch = 0;
+  std::int32_t LayGap = 0, LayBtnH = 0, LayBtnW = 0;
+  bool TopicMode = false;
+  bool DictationBusy = false;
+
+  // ---- settings ---------------------------------------------------------------
+  std::int32_t SoundOn = 0;
+  std::int32_t SpeechSpeed = 0;
+  std::int32_t ExitCounter = 0;
+  std::int32_t VoiceIndex = 0;
+  std::int32_t VoiceCount = 0;
+
+  // ---- sections and panes ----------------------------------------------------
+  int CurSection = 0;
+  int CurItem = 0;
+  int IndexFileNo = 0;
+  int TextFileNo = 0;
+  int ItemCount = 0;
+  Bytes CurWord;
+  Bytes LookupResult;
+  std::int32_t CaretPos = 0;
+  std::int32_t IndexCaretPos = 0;
+  Bytes ItemText;
+  Bytes ExplText;
+  bool RightClickPending = false;
+  bool DblClickFlag = false;
+  bool FromDictionary = false;
+  bool IndexLoaded = false;
+  bool DictionaryLoaded = false;
+};
+
+}  // namespace lumeran

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The tutor starts full-screen on a 1024 x 768 display with its background and
+# padded caption, and quits through the close box and Yes.
+source "$(dirname "$0")/lib.sh"
+
+start_xvfb 1024x768
+DATA="$WORK/data"
+mkdir -p "$DATA"
+: >"$DATA/datatu.txt"
+: >"$DATA/data.mtd"
+start_tutor "$DATA"
+
+win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
+sleep 1
+name=$("$XDRIVER" name "$win")
+expected="[$(printf '%110s' '')LUMERAN 2.4]"
+[ "$name" = "$expected" ] || fail "caption is $name"
+read -r x y w h < <("$XDRIVER" geometry "$win")
+# Without a window manager the window has no frame: it covers the full width
+# and 97 % of the height (11174 twips = 745 pixels).
+[ "$x" -eq 0 ] && [ "$y" -eq 0 ] || fail "window at $x,$y"
+[ "$w" -eq 1024 ] || fail "window width $w"
+[ "$h" -eq 745 ] || fail "window height $h"
+
+shot="$ARTIFACTS/startup.png"
+import -window root "$shot"
+# The background picture is shown (not a plain grey or black window), and the
+# strip below the window is the bare screen.
+centre=$(pixel "$shot" 512 360)
+[ "$centre" != "0,0,0" ] && [ "$centre" != "212,208,200" ] || fail "no background picture: $centre"
+[ "$(pixel "$shot" 512 760)" = "0,0,0" ] || fail "the window reaches below 97 % of the screen"
+
+# The close box: the quit question comes, Enter answers its default, Yes.
+"$XDRIVER" close "$win"
+box=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question"
+import -window root "$ARTIFACTS/startup-quit-question.png"
+xdotool windowfocus --sync "$box" key Return
+status=$(wait_tutor_exit 10)
+[ "$status" -eq 0 ] || fail "exit status $status"
+[ "$(record32 "$DATA/data.Kcu" 6)" = "3" ] || fail "record 6 is $(record32 "$DATA/data.Kcu" 6)"
+echo "PASS"

@@ -1,0 +1,49 @@
+#include "support/program_env.h"
+
+#include <filesystem>
+
+#include "core/startup.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/form.h"
+
+namespace testsupport {
+
+ProgramEnv::ProgramEnv(int w, int h, int voices) {
+  old_cwd_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir_.path());
+  platform::screen::SetSizeForTesting(w * 15.0, h * 15.0);
+  audio_ = platform::AudioOut::Create(clock(), false);
+  engine_ = std::make_unique<platform::FakeSpeechEngine>(voices);
+  speech_ = std::make_unique<platform::SpeechControl>(*engine_, audio_->CreateChannel(), clock(), false);
+  wave_ = std::make_unique<platform::WaveDevice>(audio_->CreateChannel());
+  program_ = std::make_unique<lumeran::Program>(*speech_, *wave_);
+  program_->g.AppPath = dir_.path();
+}
+
+ProgramEnv::~ProgramEnv() {
+  rt().files().CloseAll();
+  program_.reset();
+  wave_.reset();
+  speech_.reset();
+  engine_.reset();
+  audio_.reset();
+  platform::screen::SetSizeForTesting(0, 0);
+  std::filesystem::current_path(old_cwd_);
+}
+
+void ProgramEnv::WriteEmptyMainDictionary() {
+  dir_.Write("datatu.txt", "");
+  dir_.Write("data.mtd", "");
+}
+
+ProgramEnv::Outcome ProgramEnv::RunMain() {
+  try {
+    lumeran::Main();
+  } catch (const platform::ProgramEnded& e) {
+    return {true, e.status()};
+  }
+  return {};
+}
+
+}  // namespace testsupport

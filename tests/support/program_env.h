@@ -1,0 +1,47 @@
+// A whole tutor for a test: the platform in test mode, a fake speech engine
+// on the silent sound card, the wave device, and a fresh Program whose
+// folder (the current folder while the test runs) is a temporary one.
+#pragma once
+
+#include <memory>
+
+#include "core/program.h"
+#include "platform/audio.h"
+#include "platform/speech.h"
+#include "platform/wave.h"
+#include "support/platform_env.h"
+
+namespace testsupport {
+
+class ProgramEnv : public PlatformEnv {
+ public:
+  // A screen of the given size in pixels, and a speech engine with that many
+  // voices.
+  explicit ProgramEnv(int screen_w_px = 1024, int screen_h_px = 768, int voices = 10);
+  ~ProgramEnv();
+
+  lumeran::Program& program() { return *program_; }
+  platform::SpeechControl& speech() { return *speech_; }
+  platform::FakeSpeechEngine& engine() { return *engine_; }
+  platform::WaveDevice& wave() { return *wave_; }
+  TempDir& dir() { return dir_; }
+  // Writes the two files without which the tutor refuses to start.
+  void WriteEmptyMainDictionary();
+  // Runs Main and reports whether it ended the program (and with what).
+  struct Outcome {
+    bool ended = false;
+    int status = 0;
+  };
+  Outcome RunMain();
+
+ private:
+  TempDir dir_;
+  std::string old_cwd_;
+  std::unique_ptr<platform::AudioOut> audio_;
+  std::unique_ptr<platform::FakeSpeechEngine> engine_;
+  std::unique_ptr<platform::SpeechControl> speech_;
+  std::unique_ptr<platform::WaveDevice> wave_;
+  std::unique_ptr<lumeran::Program> program_;
+};
+
+}  // namespace testsupport
