@@ -61,6 +61,9 @@ struct Globals {
   bool FromDictionary = false;
   bool IndexLoaded = false;
   bool DictionaryLoaded = false;
+
+  // ---- coded text stores -----------------------------------------------------
+  Bytes DecodedToken;  // the characters of the last decoded byte
 };
 
 }  // namespace lumeran
