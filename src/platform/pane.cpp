@@ -1,5 +1,6 @@
 #include "platform/pane.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -87,6 +88,44 @@ void RichTextBox::SetBackColor(Color c) {
   pal.setColor(QPalette::Window, ToQColor(c));
   widget()->setPalette(pal);
   widget()->update();
+}
+
+std::pair<int, int> RichTextBox::SpanRange(const Bytes& set, bool forward, bool negate) const {
+  auto stops = [&](unsigned char ch) {
+    const bool in_set = set.find(static_cast<char>(ch)) != Bytes::npos;
+    return negate ? in_set : !in_set;
+  };
+  int s = SelStart(), e = s + SelLength();
+  const int len = Length();
+  if (forward) {
+    while (e < len && !stops(ByteAt(e))) ++e;
+  } else {
+    while (s > 0 && !stops(ByteAt(s - 1))) --s;
+  }
+  return {s, e};
+}
+
+std::pair<int, int> RichTextBox::WordRangeAt(int pos) const {
+  const int len = Length();
+  if (len == 0) return {0, 0};
+  // 0 blank, 1 line break, 2 word character, 3 punctuation.
+  auto cls = [this](int p) {
+    const unsigned char ch = ByteAt(p);
+    if (ch == ' ' || ch == '\t' || ch == 0xA0) return 0;
+    if (ch == '\r') return 1;
+    if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '\'' ||
+        ch == 0x92 || ch >= 0xA1 || (ch >= 0x80 && ch != 0x93 && ch != 0x94 && ch != 0x85))
+      return 2;
+    return 3;
+  };
+  int s = std::clamp(pos, 0, len - 1);
+  const int k = cls(s);
+  int e = s;
+  while (s > 0 && cls(s - 1) == k && k != 1) --s;
+  while (e < len && cls(e) == k && (k != 1 || e == s)) ++e;
+  if (k == 2 || k == 3)
+    while (e < len && cls(e) == 0) ++e;
+  return {s, e};
 }
 
 void RichTextBox::BeforeInput() {

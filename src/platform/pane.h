@@ -143,6 +143,13 @@ class RichTextBox : public Control {
   void BeforeInput() override;
   void AfterInput() override;
   virtual std::uint64_t ContentRevision() const = 0;
+  // The pane byte at pos (0 outside the text).
+  virtual unsigned char ByteAt(int pos) const = 0;
+  // The range [start, end) that Span selects from the current selection.
+  std::pair<int, int> SpanRange(const Bytes& set, bool forward, bool negate) const;
+  // The range a double click at pos selects: the word (or run of
+  // punctuation) under it with its trailing blanks, or a single line break.
+  std::pair<int, int> WordRangeAt(int pos) const;
 
   Bytes file_name_;
   Color back_color_ = static_cast<Color>(0x80000005);

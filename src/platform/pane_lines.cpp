@@ -178,7 +178,7 @@ class LinePane : public RichTextBox {
   // Moves the caret; extend keeps the anchor, otherwise the selection empties.
   void MoveCaret(int pos, bool extend, bool keep_goal = false);
   void Changed();
-  unsigned char ByteAt(int pos) const {
+  unsigned char ByteAt(int pos) const override {
     return pos >= 0 && pos < Length() ? static_cast<unsigned char>(text_[static_cast<std::size_t>(pos)]) : 0;
   }
 
@@ -346,17 +346,7 @@ int LinePane::GetLineFromChar(int pos) const {
 }
 
 void LinePane::Span(const Bytes& set, bool forward, bool negate) {
-  auto stops = [&](unsigned char ch) {
-    const bool in_set = set.find(static_cast<char>(ch)) != Bytes::npos;
-    return negate ? in_set : !in_set;
-  };
-  int s = SelStart(), e = s + SelLength();
-  const int len = Length();
-  if (forward) {
-    while (e < len && !stops(ByteAt(e))) ++e;
-  } else {
-    while (s > 0 && !stops(ByteAt(s - 1))) --s;
-  }
+  const auto [s, e] = SpanRange(set, forward, negate);
   anchor_ = s;
   MoveCaret(e, true);
 }
@@ -601,27 +591,8 @@ void LinePane::DefaultDblClick(int button, QPointF local_px) {
   if (button != kLeftButton) return;
   FocusFromClick();
   dragging_ = false;
-  const int pos = PixelToChar(local_px);
-  const int len = Length();
-  if (len == 0) return;
-  // Characters of a word, and the blanks that a word selection takes along
-  // (the same classes as the rich engine).
-  auto cls = [this](int p) {
-    const unsigned char ch = ByteAt(p);
-    if (ch == ' ' || ch == '\t' || ch == 0xA0) return 0;
-    if (ch == '\r') return 1;
-    if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '\'' ||
-        ch == 0x92 || ch >= 0xA1 || (ch >= 0x80 && ch != 0x93 && ch != 0x94 && ch != 0x85))
-      return 2;
-    return 3;
-  };
-  int s = std::min(pos, len - 1);
-  const int k = cls(s);
-  int e = s;
-  while (s > 0 && cls(s - 1) == k && k != 1) --s;
-  while (e < len && cls(e) == k && (k != 1 || e == s)) ++e;
-  if (k == 2 || k == 3)
-    while (e < len && cls(e) == 0) ++e;
+  if (Length() == 0) return;
+  const auto [s, e] = WordRangeAt(PixelToChar(local_px));
   anchor_ = s;
   MoveCaret(e, true);
 }

@@ -196,7 +196,7 @@ class RichPane : public RichTextBox {
   // The format the next insert at the caret takes.
   QTextCharFormat InsertionFormat() const;
   QTextCharFormat DerivedInsertionFormat(int pos) const;
-  unsigned char ByteAt(int pos) const;
+  unsigned char ByteAt(int pos) const override;
   template <class T>
   std::optional<T> ReadChar(const std::function<T(const CharFormat&)>& get) const;
   void WriteChar(const std::function<void(QTextCharFormat&)>& qt_change,
@@ -480,18 +480,8 @@ int RichPane::GetLineFromChar(int pos) const {
 }
 
 void RichPane::Span(const Bytes& set, bool forward, bool negate) {
-  auto stops = [&](unsigned char ch) {
-    const bool in_set = set.find(static_cast<char>(ch)) != Bytes::npos;
-    return negate ? in_set : !in_set;
-  };
+  const auto [s, e] = SpanRange(set, forward, negate);
   QTextCursor c = edit_->textCursor();
-  int s = c.selectionStart(), e = c.selectionEnd();
-  const int len = Length();
-  if (forward) {
-    while (e < len && !stops(ByteAt(e))) ++e;
-  } else {
-    while (s > 0 && !stops(ByteAt(s - 1))) --s;
-  }
   c.setPosition(s);
   c.setPosition(e, QTextCursor::KeepAnchor);
   edit_->setTextCursor(c);
@@ -629,26 +619,7 @@ void RichPane::DefaultMouseUp(int button, QPointF local_px) {
 void RichPane::DefaultDblClick(int button, QPointF local_px) {
   if (button != kLeftButton) return;
   FocusFromClick();
-  const int pos = PixelToChar(local_px);
-  const int len = Length();
-  // Characters of a word, and the blanks that a word selection takes along.
-  auto cls = [this](int p) {
-    const unsigned char ch = ByteAt(p);
-    if (ch == ' ' || ch == '\t' || ch == 0xA0) return 0;
-    if (ch == '\r') return 1;
-    if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '\'' ||
-        ch == 0x92 || ch >= 0xA1 || (ch >= 0x80 && ch != 0x93 && ch != 0x94 && ch != 0x85))
-      return 2;
-    return 3;
-  };
-  int s = std::min(pos, std::max(0, len - 1));
-  if (len == 0) return;
-  const int k = cls(s);
-  int e = s;
-  while (s > 0 && cls(s - 1) == k && k != 1) --s;
-  while (e < len && cls(e) == k && (k != 1 || e == s)) ++e;
-  if (k == 2 || k == 3)
-    while (e < len && cls(e) == 0) ++e;
+  const auto [s, e] = WordRangeAt(PixelToChar(local_px));
   QTextCursor c = edit_->textCursor();
   c.setPosition(s);
   c.setPosition(e, QTextCursor::KeepAnchor);

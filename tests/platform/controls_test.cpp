@@ -18,10 +18,7 @@ namespace {
 class ControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    form = std::make_unique<platform::Form>("E");
-    form->Move(0, 0, 1024 * 15, 745 * 15);
-    env.rt().SetMainForm(form.get());
-    form->Show();
+    form = env.MakeMainForm();
     for (int i = 1; i <= 4; ++i) {
       auto b = std::make_unique<platform::CommandButton>(*form, "but" + std::to_string(i));
       b->SetTabIndex(i - 1);

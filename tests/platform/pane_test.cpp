@@ -21,10 +21,7 @@ namespace {
 class PaneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    form = std::make_unique<platform::Form>("E");
-    form->Move(0, 0, 800 * 15, 600 * 15);
-    env.rt().SetMainForm(form.get());
-    form->Show();
+    form = env.MakeMainForm(800, 600);
     pane = MakePane("R2");
   }
   void TearDown() override {

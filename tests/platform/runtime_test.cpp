@@ -19,10 +19,7 @@ namespace {
 class RuntimeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    form = std::make_unique<platform::Form>("E");
-    form->Move(0, 0, 1024 * 15, 745 * 15);
-    env.rt().SetMainForm(form.get());
-    form->Show();
+    form = env.MakeMainForm();
     pane = RichTextBox::Create(*form, "R2");
     pane->SetFontName("x1");
     pane->SetFontSize(12);

@@ -37,6 +37,14 @@ PlatformEnv::PlatformEnv() {
 
 PlatformEnv::~PlatformEnv() = default;
 
+std::unique_ptr<platform::Form> PlatformEnv::MakeMainForm(int width_px, int height_px) {
+  auto form = std::make_unique<platform::Form>("E");
+  form->Move(0, 0, width_px * 15.0, height_px * 15.0);
+  rt_->SetMainForm(form.get());
+  form->Show();
+  return form;
+}
+
 void PlatformEnv::Key(int vk, int ascii) {
   rt_->InjectKey(vk, true, ascii);
   rt_->InjectKey(vk, false);

@@ -54,6 +54,9 @@ class PlatformEnv {
   CountingClipboard& clipboard() { return *clipboard_; }
   FakeLauncher& launcher() { return *launcher_; }
 
+  // A shown main window of the given size in pixels (its controls' parent).
+  std::unique_ptr<platform::Form> MakeMainForm(int width_px = 1024, int height_px = 745);
+
   // Dispatches everything queued.
   void Pump() { rt_->DispatchPending(); }
   // A key pressed and released by the learner (down, character, up).
