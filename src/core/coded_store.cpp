@@ -1,6 +1,8 @@
 #include "core/coded_store.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -25,12 +27,19 @@ namespace {
 struct TokenTable {
   std::array<std::string, 256> token;
   std::array<bool, 256> is_code{};
+  // The fragments by their first character, longest first, for the encoder.
+  std::array<std::vector<const Fragment*>, 256> by_first;
   TokenTable() {
     for (int b = 0; b < 256; ++b) token[b] = std::string(1, static_cast<char>(b));
     for (const Fragment& f : FragmentTable) {
       token[f.code] = f.text;
       is_code[f.code] = true;
+      by_first[static_cast<unsigned char>(f.text[0])].push_back(&f);
     }
+    for (auto& list : by_first)
+      std::stable_sort(list.begin(), list.end(), [](const Fragment* a, const Fragment* b) {
+        return std::string_view(a->text).size() > std::string_view(b->text).size();
+      });
   }
 };
 
@@ -90,16 +99,14 @@ Bytes EncodeText(std::string_view text, const EncodeOptions& options) {
     std::uint8_t code = 0;
     std::size_t taken = 1;
     if (!(options.literal_first && i == 0)) {
-      for (std::size_t len = 4; len >= 2 && code == 0; --len) {
-        if (i + len > text.size()) continue;
-        const std::string_view piece = text.substr(i, len);
-        for (const Fragment& f : FragmentTable) {
-          if (piece != f.text) continue;
-          if (!options.allow_double_underscore && piece == "__") continue;
-          code = f.code;
-          taken = len;
-          break;
-        }
+      // The longest fragment that starts here.
+      for (const Fragment* f : Tokens().by_first[b]) {
+        const std::string_view frag = f->text;
+        if (text.substr(i, frag.size()) != frag) continue;
+        if (!options.allow_double_underscore && frag == "__") continue;
+        code = f->code;
+        taken = frag.size();
+        break;
       }
     }
     out += static_cast<char>(UnscrambleByte(code ? code : b));

@@ -1,13 +1,312 @@
 #include "core/dictionaries.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "core/clean_word.h"
+#include "core/coded_store.h"
 #include "core/data_files.h"
+#include "core/program.h"
+#include "main_window/form_e.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "platform/vbrt.h"
 
 namespace lumeran {
 
-// The loaders are built with the dictionaries; until then the start-up only
-// opens the data files, as the main loader's last step does.
-void LoadDictD() {}
+namespace {
 
-void LoadDictHeadwords() { OpenDataFiles(); }
+DictionaryVars& Vars() { return ModuleVars<DictionaryVars>(); }
+
+const DictIndexDRec kNoSlot{};
+
+platform::FileTable& Files() { return platform::Runtime::Get().files(); }
+
+std::int32_t LittleEndian32(const char* p) {
+  std::uint32_t v = 0;
+  for (int b = 3; b >= 0; --b) v = (v << 8) | static_cast<unsigned char>(p[b]);
+  return static_cast<std::int32_t>(v);
+}
+
+bool IsOneLetter(const Bytes& line) {
+  if (line.size() != 1) return false;
+  const char c = line[0];
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The binary step and the final step shared by both searches, over the slots
+// lo..hi of a table whose keys are cleaned as they are compared. lo and hi
+// are narrowed in place. Returns whether w matched exactly; `nearest` gets
+// the slot matched, or the nearest following slot of the final pair (0 for
+// none), and `match` the slot whose entry is to be read.
+//
+// The binary step only runs while the bounds are more than one slot apart:
+// the midpoint then lies strictly between them, so every step narrows and the
+// search ends on any data (a section of one line, keys out of order). With
+// sound data this is the same as running until hi = lo + 1.
+template <class KeyAt>
+bool SearchSlots(const Bytes& w, std::int32_t& lo, std::int32_t& hi, const KeyAt& key_at, std::int32_t& nearest,
+                 std::int32_t& match) {
+  nearest = 0;
+  match = 0;
+  while (hi > lo + 1) {
+    const std::int32_t mid = lo + (hi - lo) / 2;
+    const Bytes key = CleanWord(Bytes(key_at(mid)));
+    if (w == key) {
+      nearest = mid;
+      match = mid;
+      hi = lo + 1;
+      return true;
+    }
+    if (KeyLess(w, key)) {
+      hi = mid;
+    } else {
+      lo = mid;
+    }
+  }
+  for (const std::int32_t i : {lo, hi}) {
+    const Bytes key = CleanWord(Bytes(key_at(i)));
+    if (!KeyLess(key, w)) nearest = i;  // w <= key
+    if (w == key) {
+      match = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- the main index -------------------------------------------------------------
+
+DictIndexTable::DictIndexTable()
+    : file_pos_(kDictSlots, 0), pane_pos_(kDictSlots, 0), key_end_(kDictSlots, 0) {}
+
+std::string_view DictIndexTable::Key(std::int32_t slot) const {
+  if (slot < 1 || slot > key_count_) return {};
+  const std::uint32_t begin = key_end_[slot - 1];
+  return std::string_view(keys_.data() + begin, key_end_[slot] - begin);
+}
+
+std::int32_t DictIndexTable::FilePos(std::int32_t slot) const {
+  return slot >= 0 && slot < kDictSlots ? file_pos_[slot] : 0;
+}
+
+std::int32_t DictIndexTable::PanePos(std::int32_t slot) const {
+  return slot >= 0 && slot < kDictSlots ? pane_pos_[slot] : 0;
+}
+
+void DictIndexTable::ClearKeys() {
+  keys_.clear();
+  std::fill(key_end_.begin(), key_end_.end(), 0);
+  key_count_ = 0;
+}
+
+void DictIndexTable::AppendKey(std::string_view key) {
+  if (key_count_ >= kDictSlots - 1) return;
+  const std::uint32_t begin = key_end_[key_count_];
+  // The offsets are 32-bit; a key that would not fit keeps its slot, empty.
+  if (key.size() > std::numeric_limits<std::uint32_t>::max() - begin) key = {};
+  keys_.insert(keys_.end(), key.begin(), key.end());
+  ++key_count_;
+  key_end_[key_count_] = begin + static_cast<std::uint32_t>(key.size());
+}
+
+void DictIndexTable::SetPositions(std::int32_t slot, std::int32_t file_pos, std::int32_t pane_pos) {
+  if (slot < 0 || slot >= kDictSlots) return;
+  file_pos_[slot] = file_pos;
+  pane_pos_[slot] = pane_pos;
+}
+
+std::size_t DictIndexTable::MemoryBytes() const {
+  return file_pos_.capacity() * sizeof(std::int32_t) + pane_pos_.capacity() * sizeof(std::int32_t) +
+         key_end_.capacity() * sizeof(std::uint32_t) + keys_.capacity();
+}
+
+const DictIndexTable& DictIndex() { return Vars().DictIndex; }
+
+const DictIndexDRec& DictIndexD(std::int32_t slot) {
+  const auto& table = Vars().DictIndexD;
+  if (slot < 0 || slot >= static_cast<std::int32_t>(table.size())) return kNoSlot;
+  return table[static_cast<std::size_t>(slot)];
+}
+
+std::int32_t LetterStart(int k) { return k >= 1 && k <= 27 ? Vars().LetterStart[static_cast<std::size_t>(k)] : 0; }
+
+int LoadStep() { return Vars().LoadStep; }
+
+// ---- loading ----------------------------------------------------------------------
+
+void LoadDictD() {
+  DictionaryVars& v = Vars();
+  platform::LineReader in;
+  bool open = false;
+  try {
+    in.Open(AppFile("\\datatuD.txt"));
+    open = true;
+  } catch (const platform::PlatformError&) {
+    // A missing list leaves every slot empty; its words are not found.
+  }
+  std::int32_t j = 0;
+  for (;;) {
+    platform::DoEvents();
+    ++j;
+    Bytes line;
+    if (open && in.ReadLine(line)) v.DictIndexD[static_cast<std::size_t>(j)].Key = std::move(line);
+    // Without the file the end test itself fails, which ends the loop.
+    if (!open || in.Eof() || j > kDictDSearchHi) break;
+  }
+  in.Close();
+
+  platform::RecordFile* vt = nullptr;
+  try {
+    vt = &Files().Open(kFileLoader, AppFile("\\dataD.vt"), 4);
+  } catch (const platform::PlatformError&) {
+  }
+  for (std::int32_t k = 1; k <= j; ++k) {
+    platform::DoEvents();
+    if (!vt) continue;
+    try {
+      v.DictIndexD[static_cast<std::size_t>(k)].FilePos = vt->GetLong(k);
+    } catch (const platform::PlatformError&) {
+    }
+  }
+  if (vt) Files().Close(kFileLoader);
+}
+
+void LoadDictPositions() {
+  DictIndexTable& index = Vars().DictIndex;
+  platform::RecordFile& mtd = Files().Open(kFileLoader, AppFile("\\data.mtd"), 8);
+  ShowLoadStep();
+  for (std::int32_t i = 1; i <= kDictPositions; ++i) {
+    // Records past the end of a short file read as zeros: no entry.
+    const Bytes rec = mtd.GetRecord(i);
+    index.SetPositions(i, LittleEndian32(rec.data()), LittleEndian32(rec.data() + 4));
+    if (i % kLoadStepEvery == 0) ShowLoadStep();
+  }
+  Files().Close(kFileLoader);
+  ShowLoadStep();
+}
+
+void LoadDictHeadwords() {
+  LoadDictPositions();
+  DictionaryVars& v = Vars();
+  platform::LineReader in;
+  in.Open(AppFile("\\datatu.txt"));  // a missing headword list ends the program
+  v.DictIndex.ClearKeys();
+  v.LetterStart.fill(0);
+  std::int32_t i = 0;
+  int k = 0;
+  Bytes line;
+  // Lines beyond the last slot, and letter lines beyond the 27th, are not
+  // counted: the tables end there.
+  while (!in.Eof() && i < kDictSlots - 1) {
+    if (i % kLoadStepEvery == 0) ShowLoadStep();
+    ++i;
+    line.clear();
+    in.ReadLine(line);
+    v.DictIndex.AppendKey(line);
+    if (IsOneLetter(line) && k < 27) {
+      ++k;
+      v.LetterStart[static_cast<std::size_t>(k)] = i;
+    }
+  }
+  v.LetterStart[27] = i + 1;
+  in.Close();
+  OpenDataFiles();
+}
+
+void ShowLoadStep() {
+  // The left column from the top and the right column from the bottom, in turn.
+  static constexpr int kOrder[18] = {1, 18, 2, 17, 3, 16, 4, 15, 5, 14, 6, 13, 7, 12, 8, 11, 9, 10};
+  int& step = Vars().LoadStep;
+  ++step;
+  if (step > 18) return;
+  FormE& e = E();
+  e.But(kOrder[step - 1]).SetVisible(true);
+  e.Refresh();
+}
+
+// ---- searching --------------------------------------------------------------------
+
+void SetLetterRange(int c) {
+  int k = 0;
+  if (c >= 97 && c <= 122) {
+    k = c - 96;
+  } else if (c == 224 || c == 225 || c == 226) {
+    k = 1;
+  } else if (c == 232 || c == 233 || c == 234) {
+    k = 5;
+  } else if (c == 243 || c == 245) {
+    k = 15;
+  }
+  Globals& g = G();
+  if (k >= 1) {
+    g.SearchLo = LetterStart(k);
+    g.SearchHi = LetterStart(k + 1) - 1;
+  } else {
+    g.SearchLo = LetterStart(1);
+    g.SearchHi = LetterStart(27) - 1;
+  }
+}
+
+namespace {
+
+// The main entry from its first byte through its carriage return; a position
+// below 1 (a slot without a position) gives no text.
+Bytes ReadMainEntry(std::int32_t file_pos) {
+  if (file_pos < 1) return {};
+  return ReadCodedText(Files().At(kFileAvt), file_pos, "\r", true);
+}
+
+}  // namespace
+
+void FindWord(const Bytes& word, bool fetch) {
+  Globals& g = G();
+  g.LookupResult.clear();
+  g.WordFound = false;
+  const Bytes w = platform::LCase(word);
+  if (w.empty()) {
+    g.CurWord.clear();
+    return;
+  }
+  SetLetterRange(static_cast<unsigned char>(w[0]));
+  g.FoundIndex = 0;
+  g.WordFound = false;
+  const DictIndexTable& index = Vars().DictIndex;
+  // A section whose bounds lie outside the lines read (a letter line missing
+  // from the list) holds nothing to find.
+  if (g.SearchLo < 1 || g.SearchHi < g.SearchLo || g.SearchHi > index.KeyCount()) return;
+  std::int32_t match = 0;
+  g.WordFound = SearchSlots(
+      w, g.SearchLo, g.SearchHi, [&](std::int32_t slot) { return index.Key(slot); }, g.FoundIndex, match);
+  if (fetch && g.WordFound) g.LookupResult = ReadMainEntry(index.FilePos(match));
+}
+
+void LoadEntryAt() {
+  Globals& g = G();
+  g.LookupResult.clear();
+  g.LookupResult = ReadMainEntry(Vars().DictIndex.FilePos(g.RTDIndex));
+}
+
+void FindWordD(const Bytes& word) {
+  Globals& g = G();
+  g.CtrlLookupText.assign(1, '?');  // (not = "?": GCC 12 warns falsely there)
+  const Bytes w = platform::LCase(word);
+  if (w.empty()) {
+    g.CurWord.clear();
+    return;
+  }
+  const auto& table = Vars().DictIndexD;
+  std::int32_t lo = 1, hi = kDictDSearchHi, nearest = 0, match = 0;
+  const bool found = SearchSlots(
+      w, lo, hi, [&](std::int32_t slot) -> std::string_view { return table[static_cast<std::size_t>(slot)].Key; },
+      nearest, match);
+  if (!found) return;
+  g.CtrlLookupText.clear();
+  const std::int32_t pos = table[static_cast<std::size_t>(match)].FilePos;
+  if (pos >= 1) g.CtrlLookupText = ReadCodedText(Files().At(kFileDAv), pos, "\r", false);
+}
 
 }  // namespace lumeran

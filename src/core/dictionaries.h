@@ -1,12 +1,106 @@
-// The two dictionaries loaded at start-up.
+// The two dictionaries loaded at start-up: their in-memory indexes, the
+// searches over them, the reading of an entry's text and the progress display
+// of the load.
+//
+// The main dictionary: "\datatu.txt" (headword line i = slot i), "\data.mtd"
+// (per slot the entry's first byte in "\data.avt" and the headword pane's
+// offset of the next line) and the coded entries "\data.avt". The second
+// dictionary: "\datatuD.txt", "\dataD.vt" and "\dataD.av". Both are read once
+// and never change.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/globals.h"
 
 namespace lumeran {
 
-// Loads the second dictionary's headwords and positions.
+// Slots 0 to 385,083 of the main index; 1 to 385,082 carry positions.
+constexpr std::int32_t kDictSlots = 385084;
+constexpr std::int32_t kDictPositions = 385082;
+// Slots 0 to 12,240 of the second index; at most 12,239 lines are read and
+// the search runs over 1 to 12,238.
+constexpr std::int32_t kDictDSlots = 12241;
+constexpr std::int32_t kDictDLines = 12239;
+constexpr std::int32_t kDictDSearchHi = 12238;
+// The progress display shows a step every this many records or lines.
+constexpr std::int32_t kLoadStepEvery = 48135;
+
+// The main index, held compactly: the headword lines back to back in one
+// buffer, and the two positions of each slot in flat tables. Keys are the
+// lines exactly as read (neither trimmed nor lower-cased).
+class DictIndexTable {
+ public:
+  DictIndexTable();
+  // The key of a slot; empty outside 1..KeyCount().
+  std::string_view Key(std::int32_t slot) const;
+  // The positions of a slot; 0 outside the table.
+  std::int32_t FilePos(std::int32_t slot) const;
+  std::int32_t PanePos(std::int32_t slot) const;
+  // Keys are stored in slot order: the next key goes to slot KeyCount() + 1.
+  std::int32_t KeyCount() const { return key_count_; }
+
+  void ClearKeys();
+  void AppendKey(std::string_view key);
+  void SetPositions(std::int32_t slot, std::int32_t file_pos, std::int32_t pane_pos);
+  // Bytes held, for the benchmark's account of memory.
+  std::size_t MemoryBytes() const;
+
+ private:
+  std::vector<std::int32_t> file_pos_, pane_pos_;
+  std::vector<std::uint32_t> key_end_;  // key of slot i: [key_end_[i-1], key_end_[i])
+  std::vector<char> keys_;
+  std::int32_t key_count_ = 0;
+};
+
+struct DictIndexDRec {
+  Bytes Key;
+  std::int32_t FilePos = 0;
+};
+
+// The state the dictionaries keep for the run.
+struct DictionaryVars {
+  DictIndexTable DictIndex;
+  std::vector<DictIndexDRec> DictIndexD = std::vector<DictIndexDRec>(kDictDSlots);
+  // LetterStart(k), k = 1 to 27 (slot 0 unused): the slot of the k-th letter
+  // line, and in 27 the number of lines read + 1.
+  std::array<std::int32_t, 28> LetterStart{};
+  int LoadStep = 0;
+};
+
+// Read access for the headword pane and the tests.
+const DictIndexTable& DictIndex();
+const DictIndexDRec& DictIndexD(std::int32_t slot);
+std::int32_t LetterStart(int k);
+int LoadStep();
+
+// Start-up load of the second dictionary. Every failing step is skipped;
+// yields to the message loop before each line and each record.
 void LoadDictD();
-// Loads the main dictionary's positions and headwords, showing the menu
-// buttons one by one, and ends by opening the data files.
+// Start-up load of the main dictionary: positions, then headwords with the
+// letter sections, then OpenDataFiles.
 void LoadDictHeadwords();
+// Reads the 385,082 records of "\data.mtd" (a short file reads as zeros).
+void LoadDictPositions();
+// One step of the progress display: the next menu button becomes visible and
+// the window is repainted (the first 18 steps only).
+void ShowLoadStep();
+
+// SearchLo and SearchHi for a word whose first character has code c: the
+// letter's section, or the whole index for other characters.
+void SetLetterRange(int c);
+// Searches the main dictionary; sets WordFound, FoundIndex and, with fetch,
+// LookupResult (the entry through its carriage return). An empty word empties
+// CurWord and finds nothing.
+void FindWord(const Bytes& w, bool fetch);
+// LookupResult = the main entry of slot RTDIndex.
+void LoadEntryAt();
+// Searches the second dictionary over slots 1 to 12,238 and sets
+// CtrlLookupText ("?" when not found, else the entry without its carriage
+// return). An empty word empties CurWord.
+void FindWordD(const Bytes& w);
 
 }  // namespace lumeran

@@ -61,9 +61,39 @@ struct Globals {
   bool FromDictionary = false;
   bool IndexLoaded = false;
   bool DictionaryLoaded = false;
+  // The sentences of the lesson text: SentencePos(k), k = 1 to 200 (slot 0
+  // unused), is the 1-based index in ItemText of marker k; SentenceCount the
+  // number of markers; LessonTrans(k - 1) the translation of sentence k.
+  std::vector<std::int16_t> SentencePos = std::vector<std::int16_t>(201);
+  std::int32_t SentenceCount = 0;
+  std::vector<Bytes> LessonTrans;
+  std::int32_t AudioSentenceNo = 0;  // the sentence selected last, for recordings
 
   // ---- coded text stores -----------------------------------------------------
   Bytes DecodedToken;  // the characters of the last decoded byte
+
+  // ---- dictionaries and look-up ------------------------------------------------
+  // Bounds of the current main search, and its outcome: the slot matched (or
+  // the nearest following one, 0 for none) and whether it matched exactly.
+  std::int32_t SearchLo = 0, SearchHi = 0;
+  std::int32_t FoundIndex = 0;
+  bool WordFound = false;
+  Bytes CtrlLookupText;     // the second dictionary's answer, "?" when not found
+  Bytes PrevWord;           // CurWord as it stood when the last look-up began
+  Bytes LookupText;         // the translation of the selected sentence
+  std::int32_t RTDIndex = 0;  // the slot highlighted in the headword pane
+  bool RhdExpanded = false;   // the pop-up was enlarged to pane size
+  bool ShowSentence = false;  // the next pop-up shows a chosen word's sentence
+  bool SpaceHeld = false;     // Space is held in the lesson pane (its look-up stays)
+  Bytes HighlightedText;      // the text a hover highlight replaced; empty when none
+  // The pointer's anchor in the pane it moves over (twips from its corner).
+  double MouseX = 0, MouseY = 0;
+  // Dictation: the sentence to type and the typing position.
+  Bytes ExpectedText;
+  std::int32_t DictPos = 0;
+
+  // ---- recordings --------------------------------------------------------------
+  bool WaveOpen = false;  // a lesson's recording is open
 };
 
 }  // namespace lumeran

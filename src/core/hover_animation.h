@@ -1,5 +1,9 @@
-// The menu buttons' hover animation.
+// The menu buttons' hover animation: while the pointer rests on a button,
+// the button takes the focus and plays a looping picture sequence, yielding
+// to the message loop before every picture so the window keeps working.
 #pragma once
+
+#include "core/globals.h"
 
 namespace platform {
 class CommandButton;
@@ -7,8 +11,20 @@ class CommandButton;
 
 namespace lumeran {
 
-// Plays the looping picture animation of a button while the pointer rests
-// on it. Built with the animation itself; until then it shows nothing.
+// The module's variables: the button animated last and how far it got.
+struct HoverVars {
+  int AnimButNo = 0;
+  Bytes AnimButCaption;
+  int AnimFrameCount = 0;
+};
+
+// Shows animation picture k (1 to 14) on the button and repaints the window.
+void ShowButFrame(platform::CommandButton& button, int k);
+// Gives every menu button but the one numbered `spared` its idle face.
+void ResetButPictures(int spared);
+// True when the focus left the animated button, or an arrow key is down.
+bool ButAnimationMustStop();
+// The animation of one button.
 void AnimateBut(platform::CommandButton& button);
 
 }  // namespace lumeran

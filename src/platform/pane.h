@@ -14,8 +14,9 @@
 //  - text that replaces a selection takes the format of its first character
 //    (including a format just set on that selection);
 //  - a CR inserted splits the paragraph, both halves keep its format;
-//  - emptying the pane (or setting Text) resets it to its Font, black,
-//    left-aligned, indent 0.
+//  - emptying the pane resets it to its Font, black, left-aligned, indent 0;
+//    setting a new Text gives it the Font in black and the paragraph format
+//    the first paragraph had.
 // Only input changes the text, and only in an editable pane; typed text
 // never bypasses the program: no paste, cut, undo, drag and drop, context
 // menu or input-method pre-edit, and Tab never moves the focus out of a

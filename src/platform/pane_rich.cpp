@@ -304,8 +304,13 @@ Bytes RichPane::Text() const {
 }
 
 void RichPane::SetText(const Bytes& text) {
+  // Emptying resets everything; a new text keeps the paragraph format of the
+  // first paragraph (a list indented before its text is written stays
+  // indented) and takes the pane's font in black.
+  const QTextBlockFormat first = doc_->begin().blockFormat();
   Reset();
   QTextCursor c(doc_);
+  if (!text.empty()) c.setBlockFormat(first);
   InsertBytes(c, text, ToQt(DefaultFormat()));
   c.setPosition(0);
   edit_->setTextCursor(c);

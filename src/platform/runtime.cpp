@@ -175,7 +175,7 @@ void Runtime::MoveFocus(Control* to) {
 }
 
 bool Runtime::AppActive() const {
-  if (options_.testing) return true;
+  if (options_.testing) return test_app_active_;
   return QApplication::activeWindow() != nullptr;
 }
 

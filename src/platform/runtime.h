@@ -148,6 +148,8 @@ class Runtime : public QObject {
   Form* MainForm() const { return main_form_; }
   // Whether the application is active (no active window counts as none).
   bool AppActive() const;
+  // Tests decide whether the application counts as active.
+  void SetAppActiveForTesting(bool active) { test_app_active_ = active; }
 
   // ---- the input queue ---------------------------------------------------
   void Post(InputEvent e);
@@ -240,6 +242,7 @@ class Runtime : public QObject {
 
   std::vector<std::function<void()>> shutdown_hooks_;
   bool ending_ = false;
+  bool test_app_active_ = true;
 };
 
 // The program's spelling of the primitives.

@@ -256,6 +256,17 @@ TEST_F(PaneTest, EmptyingThePaneResetsItToItsFont) {
   EXPECT_EQ(pane->SelIndent(), std::optional<double>(0));
 }
 
+TEST_F(PaneTest, ANewTextKeepsTheFirstParagraphsFormatAndTakesTheFont) {
+  pane->SetText("");
+  pane->SetSelIndent(285.1654);  // the list indent, set before the list is written
+  pane->SetSelColor(255);
+  pane->SetText("one\rtwo\rthree");
+  pane->SetSelStart(0);
+  pane->SetSelLength(pane->Length());
+  EXPECT_EQ(pane->SelIndent(), std::optional<double>(285.1654));
+  EXPECT_EQ(pane->SelColor(), std::optional<platform::Color>(0));
+}
+
 TEST_F(PaneTest, TextRtfCopiesTextAndFormatsLosslessly) {
   pane->SetText("");
   pane->SetSelAlignment(2);

@@ -38,6 +38,13 @@ void ProgramEnv::WriteEmptyMainDictionary() {
 }
 
 ProgramEnv::Outcome ProgramEnv::RunMain() {
+  // The first button's hover animation, Main's last step, runs until the
+  // focus leaves it; with the application inactive it stops at once.
+  rt().SetAppActiveForTesting(false);
+  struct Restore {
+    platform::Runtime& rt;
+    ~Restore() { rt.SetAppActiveForTesting(true); }
+  } restore{rt()};
   try {
     lumeran::Main();
   } catch (const platform::ProgramEnded& e) {

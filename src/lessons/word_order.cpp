@@ -1,0 +1,8 @@
+#include "lessons/word_order.h"
+
+namespace lumeran {
+
+// Built with the word-order exercise.
+void ExitRxep() {}
+
+}  // namespace lumeran

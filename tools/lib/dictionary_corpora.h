@@ -1,0 +1,29 @@
+// The two dictionary corpora.
+#pragma once
+
+#include <memory>
+
+#include "lib/corpus.h"
+
+namespace builder {
+
+// dict/main.tsv -> datatu.txt, data.mtd, data.avt. The 26 letter lines and
+// our own headwords; for the full size (or pad_main_to) real English words
+// fill it to the fixed count, each with a WordNet gloss or, lacking one, a
+// shared Vietnamese entry.
+std::unique_ptr<Corpus> MakeMainDictionary();
+
+// dict/second.tsv -> datatuD.txt, dataD.vt, dataD.av. Our headwords; for the
+// full size common English words with WordNet glosses; padded to 12,238
+// lines with a key that sorts after every word.
+std::unique_ptr<Corpus> MakeSecondDictionary();
+
+// What the main dictionary shares with the corpora after it: its headword
+// lines in slot order (std::vector<Bytes>).
+inline constexpr const char* kHeadwordsProduct = "main dictionary headwords";
+
+// The entry every English padding word without a WordNet gloss shares
+// (pane bytes).
+Bytes SharedMainEntry();
+
+}  // namespace builder

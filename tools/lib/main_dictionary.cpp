@@ -1,0 +1,210 @@
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/clean_word.h"
+#include "lib/dictionary_corpora.h"
+#include "lib/dictionary_files.h"
+#include "lib/dictionary_sources.h"
+#include "lib/source_text.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+
+namespace builder {
+
+namespace fs = std::filesystem;
+
+Bytes SharedMainEntry() {
+  static const Bytes entry = *TryPaneText("(từ tiếng Anh; từ điển mẫu chưa có nghĩa tiếng Việt của từ này)");
+  return entry;
+}
+
+namespace {
+
+constexpr const char* kSource = "dict/main.tsv";
+
+class MainDictionary : public Corpus {
+ public:
+  std::string Name() const override { return "main dictionary"; }
+  std::vector<std::string> OutputFiles() const override { return {"datatu.txt", "data.mtd", "data.avt"}; }
+  bool HasSources(const SourceSet& s) const override { return s.Has(kSource); }
+
+  void Parse(BuildContext& ctx) override {
+    std::optional<std::vector<HeadwordRow>> rows = ParseDictionarySource(ctx, kSource, DictionaryKind::kMain);
+    if (!rows) return;
+    own_ = std::move(*rows);
+    bool letter[26] = {};
+    for (const HeadwordRow& r : own_)
+      if (r.letter_line) letter[r.headword[0] - 'a'] = true;
+    for (int k = 0; k < 26; ++k)
+      if (!letter[k])
+        ctx.diags().Error(ctx.At(kSource), "letter line \"" + std::string(1, static_cast<char>('a' + k)) +
+                                               "\" is missing: each of \"a\" to \"z\" must be a headword with "
+                                               "its own entry");
+
+    const long target = ctx.options().pad_main_to > 0
+                            ? ctx.options().pad_main_to
+                            : (ctx.options().size == Size::kFull ? kMainLines : 0);
+    if (target <= 0) return;
+    if (static_cast<long>(own_.size()) > target) {
+      ctx.diags().Error(ctx.At(kSource), Thousands(static_cast<long long>(own_.size())) +
+                                             " headwords: more than the " + Thousands(target) + " lines asked for");
+      return;
+    }
+    const EnglishLexicon* english = ctx.English();
+    if (!english) return;
+    std::unordered_set<Bytes> own_keys;
+    for (const HeadwordRow& r : own_) own_keys.insert(r.key);
+    const std::size_t need = static_cast<std::size_t>(target) - own_.size();
+    for (const EnglishWord& w : english->Candidates()) {
+      if (english_.size() == need) break;
+      if (own_keys.count(w.key)) continue;
+      english_.push_back(&w);
+    }
+    if (english_.size() < need) {
+      ctx.diags().Error({}, "the word lists give only " + Thousands(static_cast<long long>(english_.size())) +
+                                " English words for the " + Thousands(static_cast<long long>(need)) +
+                                " lines to fill");
+      return;
+    }
+    english_entry_.resize(english_.size());
+    const Bytes shared = SharedMainEntry();
+    for (std::size_t i = 0; i < english_.size(); ++i) {
+      const EnglishWord& w = *english_[i];
+      std::optional<Bytes> entry;
+      if (w.tier == 0 || w.tier == 2) entry = MainGlossEntry(english->Glosses(platform::codepage::X1ToUtf8(w.word)));
+      if (entry) ++glossed_;
+      english_entry_[i] = entry ? std::move(*entry) : shared;
+    }
+  }
+
+  void Validate(BuildContext& ctx) override {
+    struct Line {
+      int section;
+      bool letter;
+      const Bytes* key;
+      const Bytes* headword;
+      const Bytes* entry;
+      long source_line;
+    };
+    std::vector<Line> lines;
+    lines.reserve(own_.size() + english_.size());
+    for (const HeadwordRow& r : own_)
+      lines.push_back({LetterOf(static_cast<unsigned char>(r.key[0])), r.letter_line, &r.key, &r.headword, &r.entry,
+                       r.line});
+    for (std::size_t i = 0; i < english_.size(); ++i)
+      lines.push_back({LetterOf(static_cast<unsigned char>(english_[i]->key[0])), false, &english_[i]->key,
+                       &english_[i]->word, &english_entry_[i], 0});
+    // Within each letter section by cleaned key (unsigned bytes, as the
+    // search compares), the letter line first.
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+      if (a.section != b.section) return a.section < b.section;
+      if (a.letter != b.letter) return a.letter;
+      if (*a.key != *b.key) return lumeran::KeyLess(*a.key, *b.key);
+      return lumeran::KeyLess(*a.headword, *b.headword);
+    });
+    if (static_cast<long>(lines.size()) > kMainLines)
+      ctx.diags().Error(ctx.At(kSource), Thousands(static_cast<long long>(lines.size())) + " headwords: more than " +
+                                             Thousands(kMainLines));
+    long per_section[27] = {};
+    long letter_line[27] = {};
+    for (const Line& l : lines) {
+      ++per_section[l.section];
+      if (l.letter) letter_line[l.section] = l.source_line;
+    }
+    for (int k = 1; k <= 26; ++k)
+      if (per_section[k] == 1 && letter_line[k] > 0)
+        ctx.diags().Error(ctx.At(kSource, letter_line[k]),
+                          "the section of \"" + std::string(1, static_cast<char>('a' + k - 1)) +
+                              "\" would hold only its letter line, and the program's search cannot narrow a "
+                              "section of one line: add a headword beginning with \"" +
+                              std::string(1, static_cast<char>('a' + k - 1)) + "\"");
+
+    data_ = {};
+    source_line_.clear();
+    std::unordered_map<Bytes, std::size_t> stored;
+    data_.headwords.reserve(lines.size());
+    data_.entry_of.reserve(lines.size());
+    source_line_.reserve(lines.size());
+    for (const Line& l : lines) {
+      auto [it, fresh] = stored.emplace(*l.entry, data_.entries.size());
+      if (fresh) data_.entries.push_back(*l.entry);
+      data_.headwords.push_back(*l.headword);
+      data_.entry_of.push_back(it->second);
+      source_line_.push_back(l.source_line);
+    }
+    // The lessons check that the look-up serves their words.
+    ctx.Share(kHeadwordsProduct, &data_.headwords);
+  }
+
+  void Write(const fs::path& dir, BuildContext&) override { WriteMainDictionary(dir, data_); }
+
+  void Check(const fs::path& dir, BuildContext& ctx) override {
+    Diagnostics found;
+    std::optional<MainDictionaryView> view = ReadMainDictionary(dir, found);
+    if (view) {
+      CheckMainDictionary(*view, found);
+      // Every line and entry reads back as what was parsed.
+      long mismatched = 0;
+      for (std::size_t i = 0; i < data_.headwords.size(); ++i) {
+        const bool same_key = i < view->keys.size() && view->keys[i] == data_.headwords[i];
+        const bool same_entry = i < view->entry_of.size() &&
+                                view->decoded[view->entry_of[i]] == data_.entries[data_.entry_of[i]] + '\r';
+        if ((!same_key || !same_entry) && ++mismatched <= 20)
+          found.Error({"datatu.txt", static_cast<long>(i + 1)},
+                      same_key ? "the entry does not decode to its source text"
+                               : "the headword line does not read back as written");
+      }
+      if (view->keys.size() != data_.headwords.size())
+        found.Error({"datatu.txt", 0}, "reads " + Thousands(static_cast<long long>(view->keys.size())) +
+                                           " lines back for " +
+                                           Thousands(static_cast<long long>(data_.headwords.size())) + " written");
+    }
+    PointAtSources(std::move(found), ctx, source_line_, kSource, {"datatu.txt", "data.mtd"});
+
+    std::error_code ec;
+    const auto text_bytes = static_cast<long long>(fs::file_size(dir / "data.avt", ec));
+    std::size_t letters = 0;
+    for (const HeadwordRow& r : own_) letters += r.letter_line;
+    ctx.Report("main dictionary: " + Thousands(static_cast<long long>(data_.headwords.size())) + " lines (" +
+               Thousands(static_cast<long long>(letters)) + " letter lines, " +
+               Thousands(static_cast<long long>(own_.size() - letters)) + " own headwords, " +
+               Thousands(static_cast<long long>(english_.size())) + " English words: " + Thousands(glossed_) +
+               " with a WordNet gloss, " + Thousands(static_cast<long long>(english_.size()) - glossed_) +
+               " with the shared entry); " + Thousands(static_cast<long long>(data_.entries.size())) +
+               " distinct entries; data.avt " + Thousands(ec ? 0 : text_bytes) + " bytes");
+  }
+
+  void CheckFolder(const fs::path& dir, Diagnostics& diags) const override {
+    if (std::optional<MainDictionaryView> view = ReadMainDictionary(dir, diags)) CheckMainDictionary(*view, diags);
+  }
+
+  std::vector<std::string> Dump(const fs::path& dir, const fs::path& out, Diagnostics& diags) const override {
+    std::optional<MainDictionaryView> view = ReadMainDictionary(dir, diags);
+    if (!view) return {};
+    std::string text = "#! main dictionary decoded from datatu.txt, data.mtd and data.avt: " +
+                       Thousands(static_cast<long long>(view->keys.size())) + " lines\n";
+    for (std::size_t i = 0; i < view->keys.size(); ++i) {
+      Bytes entry = view->decoded[view->entry_of[i]];
+      if (!entry.empty() && entry.back() == '\r') entry.pop_back();
+      text += platform::codepage::X1ToUtf8(view->keys[i]) + '\t' + platform::codepage::X1ToUtf8(entry) + '\n';
+    }
+    fs::create_directories(out / "dict");
+    platform::WriteFileAtomically((out / "dict" / "main.tsv").string(), text);
+    return {"dict/main.tsv"};
+  }
+
+ private:
+  std::vector<HeadwordRow> own_;
+  std::vector<const EnglishWord*> english_;
+  std::vector<Bytes> english_entry_;
+  long long glossed_ = 0;
+  DictionaryData data_;
+  std::vector<long> source_line_;  // per slot; 0 for English padding words
+};
+
+}  // namespace
+
+std::unique_ptr<Corpus> MakeMainDictionary() { return std::make_unique<MainDictionary>(); }
+
+}  // namespace builder
