@@ -1,11 +1,12 @@
 # Shared set-up of the end-to-end tests: an Xvfb of their own, a data folder,
 # the tutor started in it, and clean-up whatever happens.
-# Arguments of every test script: LUMERAN XDRIVER ARTIFACTS_DIR SOURCE_DIR.
+# Arguments of every test script: LUMERAN XDRIVER ARTIFACTS_DIR SOURCE_DIR MKDATA.
 set -euo pipefail
 LUMERAN="$1"
 XDRIVER="$2"
 ARTIFACTS="$3"
 SOURCE="$4"
+MKDATA="$5"
 mkdir -p "$ARTIFACTS"
 WORK="$(mktemp -d)"
 XVFB_PID=""
@@ -34,6 +35,14 @@ start_xvfb() {
   local n
   read -r -t 20 n <"$fifo" || fail "Xvfb did not start"
   export DISPLAY=":$n"
+}
+
+# Builds the sample data into folder $1 (extra options follow).
+build_sample_data() {
+  local out="$1"
+  shift
+  "$MKDATA" build --source "$SOURCE/data/sample" --out "$out" "$@" >"$WORK/mkdata.log" 2>&1 ||
+    { cat "$WORK/mkdata.log" >&2; fail "the sample data did not build"; }
 }
 
 # Starts the tutor in the data folder $1.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tutor starts full-screen on a 1024 x 768 display with its background and
-# padded caption, and quits through the close box and Yes.
+# padded caption, and quits through the close box and Yes; started again, it
+# shows its menu buttons and quits through Esc on the first button and Yes.
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1024x768
@@ -38,4 +39,22 @@ xdotool windowfocus --sync "$box" key Return
 status=$(wait_tutor_exit 10)
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ "$(record32 "$DATA/data.Kcu" 6)" = "3" ] || fail "record 6 is $(record32 "$DATA/data.Kcu" 6)"
+# Second start, on the small sample data: the buttons appear, the first one
+# has the focus, Esc asks the question and Yes quits.
+SAMPLE="$WORK/sample"
+build_sample_data "$SAMPLE" --size tiny --tones
+start_tutor "$SAMPLE"
+win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window the second time"
+sleep 1.5
+import -window root "$ARTIFACTS/startup-menu.png"
+# The first button (left column, first row) shows its face over the
+# background.
+[ "$(pixel "$ARTIFACTS/startup-menu.png" 300 217)" != "$(pixel "$ARTIFACTS/startup-menu.png" 150 217)" ] ||
+  fail "no menu button"
+xdotool mousemove 476 217 key Escape
+box=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question after Esc"
+xdotool windowfocus --sync "$box" key Return
+status=$(wait_tutor_exit 10)
+[ "$status" -eq 0 ] || fail "exit status $status after Esc"
+[ "$(record32 "$SAMPLE/data.Kcu" 6)" = "3" ] || fail "record 6 is $(record32 "$SAMPLE/data.Kcu" 6) after Esc"
 echo "PASS"
