@@ -61,6 +61,13 @@ struct Globals {
   bool FromDictionary = false;
   bool IndexLoaded = false;
   bool DictionaryLoaded = false;
+  bool ReadingAloud = false;   // the read-aloud runs in the lesson pane
+  bool IgnoreRightUp = false;  // a right press closed a pop-up: skip its release
+  bool XTWordMode = false;     // the word-order exercise shows the shuffled words
+  Bytes VanPhamIndexText;      // the topic index as shown in RVP1
+  // Pointer state of each pane: 0 until the pointer first moves over it, 1
+  // with the anchor in MouseX and MouseY, 2 once it has left the square.
+  int HintR1 = 0, HintR2 = 0, HintRchon = 0, HintRVP1 = 0;
   // The sentences of the lesson text: SentencePos(k), k = 1 to 200 (slot 0
   // unused), is the 1-based index in ItemText of marker k; SentenceCount the
   // number of markers; LessonTrans(k - 1) the translation of sentence k.
@@ -68,6 +75,21 @@ struct Globals {
   std::int32_t SentenceCount = 0;
   std::vector<Bytes> LessonTrans;
   std::int32_t AudioSentenceNo = 0;  // the sentence selected last, for recordings
+  // The reading list and the open lesson. ItemPos(r), r = 1 to 2n + 1, are
+  // the index records of the current list (text starts, then translation
+  // blocks); IndexPosSaved the list caret as saved and as the line selection
+  // leaves it. SentenceFilePos(k), k = 1 to 2000, is the byte position in the
+  // list's text file of sentence k's first byte; PTBarText the lesson text
+  // with "|" at every analysis segment boundary; PTFirstPos the length of the
+  // title selection plus 2.
+  std::vector<std::int32_t> ItemPos = std::vector<std::int32_t>(4054);
+  std::int32_t IndexPosSaved = 0;
+  std::vector<std::int32_t> SentenceFilePos = std::vector<std::int32_t>(2001);
+  Bytes PTBarText;
+  std::int32_t PTFirstPos = 0;
+  bool TutorialLesson = false;   // entry 2 of the reading list is open
+  std::int32_t R2CaretPos = 0;   // the lesson caret where Space went down
+  std::int32_t ChosenCount = 0;  // entries of the learner's word list
 
   // ---- coded text stores -----------------------------------------------------
   Bytes DecodedToken;  // the characters of the last decoded byte

@@ -1,16 +1,32 @@
 // The lesson text and its sentence tables (ItemText, SentencePos,
-// SentenceCount, LessonTrans).
+// SentenceCount, SentenceFilePos, LessonTrans, PTBarText), and the Space
+// look-up of the lesson pane.
 #pragma once
 
 #include <cstdint>
 
 namespace lumeran {
 
+// Reads entry `item` of the current list into ItemText and its tables and
+// shows it in R2.
+void LoadLesson(int item);
+// Reads the entry's translation block into ExplText and LessonTrans.
+void LoadLessonTranslations(int item);
+// Turns the "_" markers of ItemText into character 160 and records them.
+void MarkSentences();
+// Builds PTBarText from ItemText (the analysis segments).
+void PrepExerciseText();
 // The number k of the sentence at the caret offset pos of the lesson pane:
 // the caret just after marker k, and every caret inside sentence k, give k;
 // a caret before the first marker or after the last gives 1. Sets
 // LookupText to the sentence's translation (empty when the translation
 // block has no piece for it).
 std::int32_t FindSentenceAt(std::int32_t pos);
+// Space pressed in R2: the sentence at the caret and its translation.
+void ClickR2();
+// Space released in R2.
+void CancelR2Selection();
+// The first word of R2's selection becomes the current word.
+void TakeSelectedWord();
 
 }  // namespace lumeran

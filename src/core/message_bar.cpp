@@ -256,7 +256,7 @@ void TraTuRDOS(RichTextBox& pane) {
   InsertLookupText(bar, text);
   bar.SetSelStart(0);
   bar.SetVisible(true);
-  SpeakWord(g.CurWord);
+  SpeakWord();
 }
 
 void EndTraTuRDOS(RichTextBox& pane) {

@@ -24,9 +24,6 @@ void FindLastVoice();
 // selected (sentence 1, the title, has none), otherwise speaks CurWord in
 // lower case, twice when it is shorter than 15 characters. Returns at once.
 void SpeakWord();
-// The message bar still passes CurWord itself; it goes once that call is
-// SpeakWord().
-inline void SpeakWord(const Bytes& /*cur_word*/) { SpeakWord(); }
 
 // The pointer moved over the pane to (x, y) twips: once it has left the
 // square, a pop-up shown for CurWord is taken down (not while Ctrl or Space

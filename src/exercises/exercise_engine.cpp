@@ -20,6 +20,9 @@ void ExitExercise(platform::RichTextBox& /*pane*/) {}
 // Built with the exercise engine.
 void CloseTopicView() {}
 
+// Built with the exercise engine.
+void OpenUnit(int /*n*/) {}
+
 bool AnswersShown() { return Vars().AnswersShown; }
 
 void SetAnswersShown(bool shown) { Vars().AnswersShown = shown; }

@@ -12,6 +12,8 @@ namespace lumeran {
 void ExitExercise(platform::RichTextBox& pane);
 // Closes the topic pane RVP2.
 void CloseTopicView();
+// Opens the exercise list of unit n (1 to 9).
+void OpenUnit(int n);
 // Whether the question on show has been graded and its answers are shown.
 bool AnswersShown();
 void SetAnswersShown(bool shown);

@@ -5,4 +5,10 @@ namespace lumeran {
 // Built with the structure topics module.
 void LocateVanPhamEntry() {}
 
+// Built with the structure topics module.
+void LoadVanPham() {}
+
+// Built with the structure topics module.
+void FormatVanPhamHeadings() {}
+
 }  // namespace lumeran

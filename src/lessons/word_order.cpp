@@ -5,4 +5,7 @@ namespace lumeran {
 // Built with the word-order exercise.
 void ExitRxep() {}
 
+// Built with the word-order exercise.
+void GoiRxep() {}
+
 }  // namespace lumeran

@@ -176,6 +176,10 @@ void Form::SetBackColor(Color c) {
 void Form::Show() {
   visible_ = true;
   w_->show();
+  // Activated at once, so that the focused pane shows its caret and
+  // selection even where no window manager hands out the focus.
+  w_->raise();
+  w_->activateWindow();
 }
 
 void Form::Refresh() {

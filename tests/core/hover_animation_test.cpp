@@ -68,11 +68,12 @@ TEST_F(HoverTest, TheButtonAnimatedLastIsNotRestartedButAnArrowKeyRestartsIt) {
   EXPECT_EQ(Face(2), last);
   // With an arrow key down every face is reset and picture 14 shown; the
   // key still down stops the loop at its first test.
+  // (The key is only held: delivered, it would move the focus on.)
   E().but2.SetFocus();
-  env.rt().InjectKey(vk::kDown, true);
+  env.rt().keys().Press(vk::kDown);
   lumeran::AnimateBut(E().but2);
   EXPECT_EQ(Face(2), Anim(14));
-  env.rt().InjectKey(vk::kDown, false);
+  env.rt().keys().Release(vk::kDown);
 }
 
 TEST_F(HoverTest, AMoveReachingARunningAnimationOnlyHandsTheFocusOver) {

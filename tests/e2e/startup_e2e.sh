@@ -45,14 +45,22 @@ SAMPLE="$WORK/sample"
 build_sample_data "$SAMPLE" --size tiny --tones
 start_tutor "$SAMPLE"
 win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window the second time"
-sleep 1.5
-import -window root "$ARTIFACTS/startup-menu.png"
 # The first button (left column, first row) shows its face over the
-# background.
-[ "$(pixel "$ARTIFACTS/startup-menu.png" 300 217)" != "$(pixel "$ARTIFACTS/startup-menu.png" 150 217)" ] ||
-  fail "no menu button"
-xdotool mousemove 476 217 key Escape
-box=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question after Esc"
+# background once the dictionaries are loaded.
+for ((i = 0; i < 50; i++)); do
+  import -window root "$ARTIFACTS/startup-menu.png"
+  [ "$(pixel "$ARTIFACTS/startup-menu.png" 300 217)" != "$(pixel "$ARTIFACTS/startup-menu.png" 150 217)" ] && break
+  sleep 0.2
+done
+((i < 50)) || fail "no menu button"
+xdotool windowfocus --sync "$win"
+box=""
+for ((i = 0; i < 5; i++)); do
+  [ -n "$box" ] && break
+  xdotool mousemove 476 217 key Escape
+  box=$("$XDRIVER" waitexact "LUMERAN 2.4" 3) || box=""
+done
+[ -n "$box" ] || fail "no quit question after Esc"
 xdotool windowfocus --sync "$box" key Return
 status=$(wait_tutor_exit 10)
 [ "$status" -eq 0 ] || fail "exit status $status after Esc"

@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# The main road, as a learner takes it on the sample data (1024 x 768): the
+# menu appears; Enter on the first button opens the reading list; the
+# arrows go down to lesson 16 and Enter opens it; a click on an English word
+# shows its entry in the pop-up beside the pointer; a double click shows the
+# sentence's translation; Esc steps back through the pop-up, the lesson and
+# the list to the menu; Esc and Yes quit, the list's caret saved.
+# Screenshots of the menu, the list, the lesson and both pop-ups are kept in
+# the artifacts folder.
+source "$(dirname "$0")/lib.sh"
+
+SHOTS="$ARTIFACTS/reading"
+mkdir -p "$SHOTS"
+shot() { import -window root "$SHOTS/$1.png"; echo "$SHOTS/$1.png"; }
+# Takes the screenshot NAME again and again until CHECK (a command given the
+# file) holds, for up to 10 s; prints the file; fails with MESSAGE.
+shot_until() {
+  local name="$1" message="$2" f i
+  shift 2
+  for ((i = 0; i < 50; i++)); do
+    f=$(shot "$name")
+    if "$@" "$f"; then
+      echo "$f"
+      return 0
+    fi
+    sleep 0.2
+  done
+  fail "$message"
+}
+
+# The lesson pane's text area on this screen (pixels): the pane stands in
+# the central text area (76 % of the width, 80 % of 97 % of the height);
+# its scroll bar and border are left out.
+TEXT_X=130 TEXT_Y=80 TEXT_W=750 TEXT_H=580
+# The border frames round the list (white) and round the lesson (&HC0E0FF),
+# seen at the left edge of the text area.
+LIST_FRAME="255,255,255" LESSON_FRAME="255,224,192"
+
+# Prints "y0 y1" for each line of text (dark pixels) in the text area.
+text_lines() {
+  convert "$1" -crop "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}" +repage -colorspace gray -threshold 50% -negate \
+    -scale "1x${TEXT_H}!" -depth 8 txt:- |
+    awk -v top="$TEXT_Y" -F'[,:() ]+' '/^[0-9]/ {
+        y = $2 + top; ink = ($3 > 0)
+        if (ink && !inside) { start = y; inside = 1 }
+        if (!ink && inside) { print start, y - 1; inside = 0 }
+      }
+      END { if (inside) print start, top + '"$TEXT_H"' - 1 }'
+}
+
+# Prints "x0 x1" for each word (runs of ink with gaps under 5 pixels) of the
+# band y0..y1 of the text area.
+words_in_band() {
+  local img="$1" y0="$2" y1="$3"
+  convert "$img" -crop "${TEXT_W}x$((y1 - y0 + 1))+${TEXT_X}+${y0}" +repage -colorspace gray -threshold 50% \
+    -negate -scale "${TEXT_W}x1!" -depth 8 txt:- |
+    awk -v left="$TEXT_X" -F'[,:() ]+' '/^[0-9]/ {
+        x = $1 + left; ink = ($3 > 0)
+        if (ink) { if (!inside) { start = x; inside = 1 } last = x }
+        if (!ink && inside && x - last >= 5) { print start, last; inside = 0 }
+      }
+      END { if (inside) print start, last }'
+}
+
+# Prints "width height left top" of the red frame round the pop-up, or
+# nothing when no red is on the screen.
+red_frame() {
+  local g
+  g=$(convert "$1" -fill black +opaque 'rgb(255,0,0)' -trim -format '%w %h %X %Y' info: 2>/dev/null) || return 0
+  read -r w h x y <<<"$g"
+  [ "$w" -gt 20 ] && [ "$h" -gt 20 ] && echo "$w $h ${x#+} ${y#+}"
+  return 0
+}
+
+# The mean colour "r g b" (0..255) of a rectangle WxH+X+Y.
+mean_colour() {
+  convert "$1" -crop "$2" +repage -scale '1x1!' -depth 8 txt:- |
+    awk -F'[,:() ]+' '/^0,0/ { print $3, $4, $5 }'
+}
+
+# How many pixels of the colour "rgb(r,g,b)" an image has.
+count_colour() {
+  convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:int(mean*w*h)]' info:
+}
+
+# The pop-up stands beside the pointer (px, py): its red frame begins right
+# of and below it, less than the pointer square (1280 twips, 85 pixels)
+# away. Prints the frame.
+popup_beside_pointer() {
+  local img="$1" px="$2" py="$3" frame
+  frame=$(red_frame "$img")
+  [ -n "$frame" ] || fail "no pop-up in $(basename "$img")"
+  read -r w h x y <<<"$frame"
+  local dx=$((x - px)) dy=$((y - py))
+  [ "$dx" -gt 0 ] && [ "$dx" -lt 85 ] && [ "$dy" -gt 0 ] && [ "$dy" -lt 85 ] ||
+    fail "the pop-up ${w}x${h}+$x+$y is not beside the pointer at $px,$py"
+  echo "$frame"
+}
+
+# What the screen shows (each takes a screenshot file).
+is_menu() {
+  local edge
+  edge=$(pixel "$1" 117 400)
+  [ "$(pixel "$1" 300 217)" != "$(pixel "$1" 150 217)" ] && [ "$edge" != "$LIST_FRAME" ] && [ "$edge" != "$LESSON_FRAME" ]
+}
+is_list() { [ "$(pixel "$1" 500 400)" = "255,255,255" ] && [ "$(pixel "$1" 117 400)" = "$LIST_FRAME" ]; }
+is_lesson() { [ "$(pixel "$1" 117 400)" = "$LESSON_FRAME" ] && [ -z "$(red_frame "$1")" ]; }
+# The line the caret reached is shown selected.
+has_selected_line() { [ "$(count_colour "$1" 'rgb(48,140,198)')" -gt 1000 ]; }
+has_popup() { [ -n "$(red_frame "$1")" ]; }
+# The mean colour inside the pop-up's red frame.
+popup_inside() {
+  local w h x y
+  read -r w h x y <<<"$(red_frame "$1")"
+  mean_colour "$1" "$((w - 16))x$((h - 16))+$((x + 8))+$((y + 8))"
+}
+has_entry_popup() {
+  has_popup "$1" || return 1
+  local r g b
+  read -r r g b <<<"$(popup_inside "$1")"
+  [ "$r" -gt 150 ] && [ "$g" -gt 150 ]
+}
+has_translation_popup() {
+  has_popup "$1" || return 1
+  local r g b
+  read -r r g b <<<"$(popup_inside "$1")"
+  [ "$r" -lt 100 ] && [ "$b" -gt $((r + 40)) ]
+}
+
+start_xvfb 1024x768
+DATA="$WORK/data"
+build_sample_data "$DATA" --tones
+start_tutor "$DATA"
+win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
+
+# The menu: the first button's face shows over the background once the
+# dictionaries are loaded.
+menu=$(shot_until menu "no menu" is_menu)
+# The input focus goes to the window, as a window manager gives it to a
+# new window (the list's selection is drawn only in the active window).
+xdotool windowfocus --sync "$win"
+sleep 0.5
+
+# Enter on the first button (it has the focus, the pointer rests on it).
+xdotool key Return
+list=$(shot_until list "no reading list" is_list)
+[ -n "$(text_lines "$list")" ] || fail "the reading list is empty"
+
+# Down to line 16 ("A Hot Summer Day"), one line per press, and Enter.
+xdotool key --delay 80 Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down
+shot_until list-line16 "no line selected in the list" has_selected_line >/dev/null
+xdotool key Return
+lesson=$(shot_until lesson "no lesson" is_lesson)
+sleep 0.5
+lesson=$(shot lesson)
+mapfile -t lines < <(text_lines "$lesson")
+[ "${#lines[@]}" -ge 6 ] || fail "the lesson shows ${#lines[@]} lines"
+
+# The second line of the body (lines[0] is the title): its longest word in
+# the pane's left half.
+read -r y0 y1 <<<"${lines[2]}"
+best=0
+while read -r x0 x1; do
+  if [ $(((x0 + x1) / 2)) -lt 480 ] && [ $((x1 - x0)) -gt "$best" ]; then
+    best=$((x1 - x0))
+    wx=$(((x0 + x1) / 2))
+  fi
+done < <(words_in_band "$lesson" "$y0" "$y1")
+[ "$best" -gt 20 ] || fail "no word found on the lesson's second line"
+wy=$(((y0 + y1) / 2))
+
+# A click on the word: its entry in the pop-up beside the pointer, on the
+# pop-up's light background.
+xdotool mousemove "$wx" "$wy" click 1
+popup=$(shot_until popup "no entry pop-up after a click on the word at $wx,$wy" has_entry_popup)
+popup_beside_pointer "$popup" "$wx" "$wy" >/dev/null
+
+# A double click on the same word: the sentence's translation in a dark box.
+xdotool mousemove 500 620
+sleep 0.3
+xdotool mousemove "$wx" "$wy"
+sleep 0.2
+xdotool click --repeat 2 --delay 60 1
+translation=$(shot_until translation "no translation after a double click" has_translation_popup)
+popup_beside_pointer "$translation" "$wx" "$wy" >/dev/null
+
+# Esc: the pop-up goes, the lesson stays; Esc: back to the list; Esc: back
+# to the menu.
+xdotool key Escape
+shot_until esc-popup "Esc did not close only the pop-up" is_lesson >/dev/null
+xdotool key Escape
+shot_until esc-lesson "no list after Esc in the lesson" is_list >/dev/null
+xdotool key Escape
+shot_until esc-list "no menu after Esc in the list" is_menu >/dev/null
+
+# Esc on the menu and Yes: the tutor ends, the list's caret saved.
+xdotool key Escape
+box=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question"
+shot quit-question >/dev/null
+xdotool windowfocus --sync "$box" key Return
+status=$(wait_tutor_exit 10)
+[ "$status" -eq 0 ] || fail "exit status $status"
+caret=$(record32 "$DATA/data.Kcu" 1)
+[ "$caret" -gt 0 ] || fail "the list's caret was not saved: $caret"
+echo "PASS"

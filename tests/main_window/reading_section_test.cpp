@@ -1,0 +1,217 @@
+// Into and out of the reading lists and their lessons: the list's caret kept
+// in the section's record, the lines that open nothing, the tutorial lesson,
+// the recorded lessons, and the two ways back with Esc.
+#include <gtest/gtest.h>
+
+#include "core/data_files.h"
+#include "core/reading_lists.h"
+#include "core/wave_playback.h"
+#include "main_window/reading_section.h"
+#include "reading_env.h"
+
+namespace {
+
+using namespace readingtest;
+
+class ReadingSectionTest : public ReadingTest {
+ protected:
+  bool NoButtonFocused() {
+    for (int n = 1; n <= 18; ++n)
+      if (e().But(n).HasFocus()) return false;
+    return true;
+  }
+};
+
+TEST_F(ReadingSectionTest, TheListCaretIsKeptPerSectionAndPutBackOnTheEntryReadLast) {
+  struct Case {
+    int button;
+    int record;
+    int entry;
+  };
+  const Case cases[] = {{1, lumeran::kKcuReadingCaret, kSummerEntry},
+                        {5, lumeran::kKcuAnalysisCaret, kWalkEntry},
+                        {7, lumeran::kKcuSpeakingCaret, kSpeakingEntry}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    const std::int32_t others_before = KcuRecord(lumeran::kKcuReadingCaret) + KcuRecord(lumeran::kKcuAnalysisCaret) +
+                                       KcuRecord(lumeran::kKcuSpeakingCaret) - KcuRecord(c.record);
+    ClickControl(e().But(c.button));
+    ASSERT_TRUE(e().R1.Visible());
+    ASSERT_TRUE(e().R1.HasFocus());
+    ClickTitle(c.entry);
+    ASSERT_TRUE(e().R2.Visible());
+    ASSERT_TRUE(e().Frame2.Visible());
+    EXPECT_EQ(G().CurItem, c.entry);
+    EXPECT_TRUE(e().R2.HasFocus());
+
+    // Esc in the lesson: back to the list, the entry selected again.
+    Type(vk::kEscape, 27);
+    EXPECT_FALSE(e().R2.Visible());
+    EXPECT_FALSE(e().Frame2.Visible());
+    EXPECT_TRUE(e().R1.HasFocus());
+    EXPECT_EQ(G().CurItem, c.entry);
+    const int line = LineStart(c.entry) + 1;  // the line's second character
+    EXPECT_EQ(e().R1.SelStart(), line);
+    EXPECT_GT(e().R1.SelLength(), 0);
+
+    // Esc in the list: the caret saved in the section's record, the focus
+    // on the section's button, the list dropped.
+    Type(vk::kEscape, 27);
+    EXPECT_FALSE(e().AnyFrameVisible());
+    EXPECT_FALSE(e().R1.Visible());
+    EXPECT_TRUE(e().But(c.button).HasFocus());
+    EXPECT_FALSE(G().IndexLoaded);
+    EXPECT_EQ(KcuRecord(c.record), line);
+    EXPECT_EQ(KcuRecord(lumeran::kKcuReadingCaret) + KcuRecord(lumeran::kKcuAnalysisCaret) +
+                  KcuRecord(lumeran::kKcuSpeakingCaret) - KcuRecord(c.record),
+              others_before);
+
+    // Entering again puts the caret back on the same entry.
+    G().CurItem = 0;
+    ClickControl(e().But(c.button));
+    EXPECT_EQ(e().R1.SelStart(), line);
+    EXPECT_EQ(G().CurItem, c.entry);
+    Type(vk::kEscape, 27);
+  }
+}
+
+TEST_F(ReadingSectionTest, AHeadingLineOpensNothing) {
+  OpenReadingList();
+  ClickTitle(kSummerEntry);
+  Type(vk::kEscape, 27);
+  ASSERT_EQ(G().CurItem, kSummerEntry);
+  // A click and Enter on the heading: the selection stays where it was.
+  ClickTitle(kHeadingEntry);
+  EXPECT_FALSE(e().R2.Visible());
+  EXPECT_EQ(G().CurItem, kSummerEntry);
+  Type(vk::kReturn, 13);
+  EXPECT_FALSE(e().R2.Visible());
+  EXPECT_TRUE(e().R1.HasFocus());
+}
+
+TEST_F(ReadingSectionTest, OnlyALineOfTheListOnShowOpens) {
+  ClickControl(e().but5);  // the analysis list shows 14 lines
+  ASSERT_EQ(G().ItemCount, 14);
+  struct Case {
+    int item;
+    bool opens;
+  };
+  for (const Case& c : {Case{0, false}, Case{-3, false}, Case{15, false}, Case{408, false}, Case{14, true}}) {
+    SCOPED_TRACE(c.item);
+    G().CurItem = c.item;
+    G().LookupResult = "left over";
+    lumeran::GoiR2();
+    EXPECT_EQ(e().R2.Visible(), c.opens);
+    EXPECT_TRUE(G().LookupResult.empty());
+    if (c.opens) Type(vk::kEscape, 27);
+  }
+}
+
+TEST_F(ReadingSectionTest, TheAnalysisListsFirstThreeLinesOpenNothing) {
+  ClickControl(e().but5);
+  for (int entry : {2, 3}) {
+    SCOPED_TRACE(entry);
+    ClickTitle(entry);
+    EXPECT_EQ(G().CurItem, entry);
+    EXPECT_FALSE(e().R2.Visible());
+    EXPECT_TRUE(e().R1.HasFocus());
+  }
+  // Asked to open one of them, the list only notes its caret and clears the
+  // look-up state.
+  G().CurItem = 3;
+  G().LookupResult = "left over";
+  G().CaretPos = 77;
+  G().DblClickFlag = true;
+  lumeran::GoiR2();
+  EXPECT_FALSE(e().R2.Visible());
+  EXPECT_EQ(G().IndexCaretPos, e().R1.SelStart());
+  EXPECT_TRUE(G().LookupResult.empty());
+  EXPECT_EQ(G().CaretPos, 0);
+  EXPECT_FALSE(G().DblClickFlag);
+  ClickTitle(kWalkEntry);
+  EXPECT_TRUE(e().R2.Visible());
+}
+
+TEST_F(ReadingSectionTest, TheTutorialRulesHoldOnlyForEntryTwoOfTheReadingList) {
+  struct Case {
+    int button;
+    int entry;
+    bool tutorial;
+  };
+  for (const Case& c : {Case{1, 2, true}, Case{1, kWalkEntry, false}, Case{7, 2, false}}) {
+    SCOPED_TRACE(c.button * 1000 + c.entry);
+    ClickControl(e().But(c.button));
+    ClickTitle(c.entry);
+    ASSERT_TRUE(e().R2.Visible());
+    EXPECT_EQ(G().TutorialLesson, c.tutorial);
+    Type(vk::kEscape, 27);
+    EXPECT_FALSE(G().TutorialLesson);
+    Type(vk::kEscape, 27);
+  }
+}
+
+TEST_F(ReadingSectionTest, RecordedLessonsOpenTheirRecordingAndAMissingOneIsToldOnce) {
+  OpenReadingList();
+  // Entry 400: recording 1, open while the lesson is.
+  ClickTitle(kRecordedEntry);
+  ASSERT_TRUE(e().R2.Visible());
+  EXPECT_TRUE(G().WaveOpen);
+  EXPECT_EQ(lumeran::WavePlayback().SoundFileName, "1.wav");
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(G().WaveOpen);
+  EXPECT_FALSE(env().wave().IsOpen());
+
+  // Entry 399: no recording.
+  ClickTitle(399);
+  ASSERT_TRUE(e().R2.Visible());
+  EXPECT_FALSE(G().WaveOpen);
+  EXPECT_EQ(lumeran::WavePlayback().SoundFileName, "1.wav");
+  Type(vk::kEscape, 27);
+
+  // Entry 408: recording 9 is missing: told once, the lesson opens anyway.
+  std::vector<Bytes> messages = MessagesDuring([&] { ClickTitle(kMissingEntry); });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("9.wav"), Bytes::npos);
+  EXPECT_EQ(lumeran::WavePlayback().SoundFileName, "9.wav");
+  EXPECT_TRUE(e().R2.Visible());
+  EXPECT_FALSE(G().WaveOpen);
+  Type(vk::kEscape, 27);
+  messages = MessagesDuring([&] { ClickTitle(kMissingEntry); });
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(e().R2.Visible());
+}
+
+TEST_F(ReadingSectionTest, EscInTheListWithALessonShownClosesBothWithoutSavingTheCaret) {
+  OpenReadingList();
+  ClickTitle(kSummerEntry);
+  ASSERT_TRUE(e().R2.Visible());
+  const std::int32_t saved = KcuRecord(lumeran::kKcuReadingCaret);
+  e().R1.SetFocus();
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(e().R2.Visible());
+  EXPECT_FALSE(e().R1.Visible());
+  EXPECT_FALSE(e().AnyFrameVisible());
+  EXPECT_FALSE(G().IndexLoaded);
+  EXPECT_EQ(KcuRecord(lumeran::kKcuReadingCaret), saved);
+  EXPECT_TRUE(NoButtonFocused());
+  // The list is built afresh at the next entry.
+  OpenReadingList();
+  EXPECT_TRUE(G().IndexLoaded);
+  EXPECT_TRUE(e().R1.Visible());
+}
+
+TEST_F(ReadingSectionTest, EscInALessonFirstClosesThePopUpThenTheLesson) {
+  OpenReadingList();
+  ClickTitle(kWalkEntry);
+  env().ClickChar(e().R2, OffsetOf("school") + 1);
+  ASSERT_TRUE(e().RHD.Visible());
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(e().RHD.Visible());
+  EXPECT_TRUE(e().R2.Visible());
+  EXPECT_TRUE(e().R2.HasFocus());
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(e().R2.Visible());
+  EXPECT_TRUE(e().R1.HasFocus());
+}
+
+}  // namespace
