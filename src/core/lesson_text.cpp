@@ -170,17 +170,8 @@ std::int32_t FindSentenceAt(std::int32_t pos) {
   return k;
 }
 
-void ClickR2() {
+void TutorialRegionLookup(platform::RichTextBox& r2) {
   Globals& g = G();
-  platform::RichTextBox& r2 = E().R2;
-  g.CaretPos = g.R2CaretPos = r2.SelStart();
-  g.SpaceHeld = true;
-  g.DblClickFlag = true;
-  SelectSentence(r2);
-  if (!g.TutorialLesson) {
-    if (!CleanWord(g.CurWord).empty()) LookupWord();
-    return;
-  }
   if (g.CaretPos > kDemoAfter && g.CaretPos < kDemoBefore) {
     g.CurWord = "x";
     if (r2.SelLength() >= 4) r2.SetSelLength(r2.SelLength() - 3);
@@ -194,6 +185,20 @@ void ClickR2() {
   } else {
     r2.SetSelStart(g.CaretPos);
   }
+}
+
+void ClickR2() {
+  Globals& g = G();
+  platform::RichTextBox& r2 = E().R2;
+  g.CaretPos = g.R2CaretPos = r2.SelStart();
+  g.SpaceHeld = true;
+  g.DblClickFlag = true;
+  SelectSentence(r2);
+  if (!g.TutorialLesson) {
+    if (!CleanWord(g.CurWord).empty()) LookupWord();
+    return;
+  }
+  TutorialRegionLookup(r2);
   if (!g.CurWord.empty()) {
     if (g.LookupText.empty()) g.CurWord = g.PrevWord;
     SpeakWord();

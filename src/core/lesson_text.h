@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace platform {
+class RichTextBox;
+}
+
 namespace lumeran {
 
 // Reads entry `item` of the current list into ItemText and its tables and
@@ -22,6 +26,10 @@ void PrepExerciseText();
 // LookupText to the sentence's translation (empty when the translation
 // block has no piece for it).
 std::int32_t FindSentenceAt(std::int32_t pos);
+// A click or Space in the tutorial lesson, by CaretPos: the demo sentences
+// (700 to 985) show only their translation, the practice text (from 1143)
+// looks up the selection's first word, elsewhere the selection is dropped.
+void TutorialRegionLookup(platform::RichTextBox& r2);
 // Space pressed in R2: the sentence at the caret and its translation.
 void ClickR2();
 // Space released in R2.

@@ -38,7 +38,6 @@ constexpr unsigned char kMarker = 160;  // a sentence marker in ItemText
 constexpr int kAnalysisSection = 5;
 // The tutorial lesson's fixed regions (caret offsets): demo sentences
 // strictly between the first two bounds, a practice paragraph past the third.
-constexpr std::int32_t kDemoAfter = 699, kDemoBefore = 986, kPracticeAfter = 1142;
 
 bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -310,18 +309,8 @@ void R2_MouseUp(int button, int /*shift*/, double x, double y) {
       // the word goes to the look-up cleaned the same way.
       g.CurWord = CleanWord(g.CurWord);
       if (!g.CurWord.empty()) LookupWord();
-    } else if (g.CaretPos > kDemoAfter && g.CaretPos < kDemoBefore) {
-      g.CurWord.assign(1, 'x');
-      if (r2.SelLength() > 3) r2.SetSelLength(r2.SelLength() - 3);
-      if (!g.LookupText.empty()) {
-        LookupWord();
-        StopSpeech();
-      }
-    } else if (g.CaretPos > kPracticeAfter) {
-      TakeSelectedWord();
-      LookupWord();
     } else {
-      r2.SetSelStart(g.CaretPos);
+      TutorialRegionLookup(r2);
     }
   }
   if (button == kRightButton && !g.TutorialLesson && !g.CurWord.empty()) {

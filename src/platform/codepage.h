@@ -34,6 +34,9 @@ std::string X1ToUtf8(std::string_view bytes);
 std::optional<Bytes> Utf8ToX1(std::string_view utf8, char32_t* bad_char = nullptr,
                               std::size_t* bad_index = nullptr);
 
+// Appends the UTF-8 form of one Unicode character.
+void AppendUtf8(std::string& out, char32_t c);
+
 // A VNI caption as Unicode: compose pairs first, then single letters, else the
 // byte as Latin-1.
 QString VniToQString(std::string_view bytes);

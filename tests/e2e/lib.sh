@@ -21,6 +21,10 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
+  if [ -s "$WORK/tutor.log" ]; then
+    echo "--- the tutor's output:" >&2
+    tail -n 20 "$WORK/tutor.log" >&2
+  fi
   [ -n "${DISPLAY:-}" ] && import -window root "$ARTIFACTS/$(basename "$0" .sh)-failure.png" 2>/dev/null || true
   exit 1
 }
@@ -51,15 +55,15 @@ start_tutor() {
   APP_PID=$!
 }
 
-# Waits for the tutor to end; prints its exit status.
+# Waits for the tutor to end and puts its exit status into TUTOR_STATUS
+# (called directly, not in a subshell: only this shell can wait for it).
 wait_tutor_exit() {
   local seconds="$1" i
   for ((i = 0; i < seconds * 10; i++)); do
     if ! kill -0 "$APP_PID" 2>/dev/null; then
-      local status=0
-      wait "$APP_PID" || status=$?
+      TUTOR_STATUS=0
+      wait "$APP_PID" || TUTOR_STATUS=$?
       APP_PID=""
-      echo "$status"
       return 0
     fi
     sleep 0.1

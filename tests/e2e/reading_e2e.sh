@@ -198,7 +198,8 @@ xdotool key Escape
 box=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question"
 shot quit-question >/dev/null
 xdotool windowfocus --sync "$box" key Return
-status=$(wait_tutor_exit 10)
+wait_tutor_exit 10
+status=$TUTOR_STATUS
 [ "$status" -eq 0 ] || fail "exit status $status"
 caret=$(record32 "$DATA/data.Kcu" 1)
 [ "$caret" -gt 0 ] || fail "the list's caret was not saved: $caret"

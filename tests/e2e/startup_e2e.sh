@@ -36,7 +36,8 @@ centre=$(pixel "$shot" 512 360)
 box=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question"
 import -window root "$ARTIFACTS/startup-quit-question.png"
 xdotool windowfocus --sync "$box" key Return
-status=$(wait_tutor_exit 10)
+wait_tutor_exit 10
+status=$TUTOR_STATUS
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ "$(record32 "$DATA/data.Kcu" 6)" = "3" ] || fail "record 6 is $(record32 "$DATA/data.Kcu" 6)"
 # Second start, on the small sample data: the buttons appear, the first one
@@ -62,7 +63,8 @@ for ((i = 0; i < 5; i++)); do
 done
 [ -n "$box" ] || fail "no quit question after Esc"
 xdotool windowfocus --sync "$box" key Return
-status=$(wait_tutor_exit 10)
+wait_tutor_exit 10
+status=$TUTOR_STATUS
 [ "$status" -eq 0 ] || fail "exit status $status after Esc"
 [ "$(record32 "$SAMPLE/data.Kcu" 6)" = "3" ] || fail "record 6 is $(record32 "$SAMPLE/data.Kcu" 6) after Esc"
 echo "PASS"

@@ -27,25 +27,6 @@ void Diagnostics::Append(Diagnostics&& other) {
   other.warnings_.clear();
 }
 
-namespace {
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-}  // namespace
 
 std::string DescribeChar(char32_t c) {
   char code[16];
@@ -54,7 +35,7 @@ std::string DescribeChar(char32_t c) {
   // Control characters have no glyph worth printing.
   if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0)) {
     out += " '";
-    AppendUtf8(out, c);
+    platform::codepage::AppendUtf8(out, c);
     out += "'";
   }
   return out;
