@@ -190,7 +190,8 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
   const int lookups = argc > 3 ? std::max(100, std::atoi(argv[3])) : 20000;
 
-  fs::path data = arg;
+  // Made absolute now: each load runs with the current folder changed.
+  fs::path data = arg == "--synthetic" ? fs::path(arg) : fs::absolute(arg);
   std::unique_ptr<testsupport::TempDir> synthetic;
   if (arg == "--synthetic") {
     synthetic = std::make_unique<testsupport::TempDir>();

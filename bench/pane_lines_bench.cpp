@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   using namespace platform;
   Runtime::Options options;
   options.testing = true;
+  options.loop_dispatch = false;
   Runtime runtime(options, std::make_unique<RealClock>());
   Form form("E");
   runtime.SetMainForm(&form);

@@ -3,6 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/setup.sh"
+build_targets lumeran mkdata
 datadir="${LUMERAN_DATA_DIR:-$root/build/data}"
 mkdir -p "$datadir"
 if [ -x "$build/mkdata" ]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the tutor needs on a Debian machine (only what is missing),
-# then configures and builds it. Sourced by run.sh and test.sh.
+# Installs what the tutor needs on a Debian machine (only what is missing)
+# and configures the build. Sourced by run.sh and test.sh, which then build
+# what they need with build_targets.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LUMERAN_BUILD_DIR:-$root/build}"
@@ -24,5 +25,15 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
+if [ ! -f "$build/build.ninja" ]; then
+  echo "Configuring the build in $build ..."
+fi
+if ! configure_log="$(cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 2>&1)"; then
+  echo "$configure_log" >&2
+  exit 1
+fi
+
+# Builds the named targets (all of them without names), showing progress.
+build_targets() {
+  cmake --build "$build" -j"$(nproc)" ${1:+--target "$@"}
+}

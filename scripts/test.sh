@@ -3,5 +3,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/setup.sh"
+build_targets
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" "$@"

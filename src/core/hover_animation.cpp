@@ -27,7 +27,7 @@ void ShowButFrame(platform::CommandButton& button, int k) {
     return;
   }
   ++V().AnimFrameCount;
-  e.Refresh();
+  button.Refresh();  // only the animated button changed
 }
 
 void ResetButPictures(int spared) {
@@ -82,7 +82,7 @@ void AnimateBut(platform::CommandButton& button) {
     v.AnimFrameCount = 0;
     bool stop = false;
     for (int k : kCycle) {
-      platform::DoEvents();
+      platform::Runtime::Get().DoEventsFor(kHoverFrameMs);
       if (ButAnimationMustStop()) {
         stop = true;
         break;

@@ -1,6 +1,8 @@
 // The menu buttons' hover animation: while the pointer rests on a button,
 // the button takes the focus and plays a looping picture sequence, yielding
 // to the message loop before every picture so the window keeps working.
+// The yield waits for the next frame on the event loop: a menu left idle
+// with a focused button must not keep a processor busy.
 #pragma once
 
 #include "core/globals.h"
@@ -18,7 +20,10 @@ struct HoverVars {
   int AnimFrameCount = 0;
 };
 
-// Shows animation picture k (1 to 14) on the button and repaints the window.
+// The time from one picture to the next, spent in the event loop.
+constexpr int kHoverFrameMs = 30;
+
+// Shows animation picture k (1 to 14) on the button and repaints it.
 void ShowButFrame(platform::CommandButton& button, int k);
 // Gives every menu button but the one numbered `spared` its idle face.
 void ResetButPictures(int spared);

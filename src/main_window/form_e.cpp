@@ -121,8 +121,8 @@ FormE::FormE(platform::SpeechControl& speech, platform::WaveDevice& wave)
     p->SetBorderStyle(0);
     p->SetBackColor(255);
   }
-  RDT.SetEditable(true);
-  Rxep.SetEditable(true);
+  RDT.SetEdits(platform::kEditBackspace);
+  Rxep.SetEdits(platform::kEditSpace);
   for (RichTextBox* p : {&R1, &R2, &RVP1, &RVP2, &Rchon, &Rcachhoc}) p->SetFontSize(12);
   for (auto& p : panes_) p->SetVisible(false);
 

@@ -171,6 +171,8 @@ void Control::DeliverMouse(const InputEvent& e) {
       break;
     case T::kKeyDown:
     case T::kKeyUp:
+    case T::kClose:
+    case T::kResync:
       break;
   }
 }

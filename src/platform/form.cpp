@@ -106,9 +106,10 @@ class FormWidget : public QWidget {
     return r;
   }
   void closeEvent(QCloseEvent* e) override {
-    bool accepted = true;
-    f_.HandleCloseRequest(&accepted);
-    if (accepted) e->accept(); else e->ignore();
+    // The request waits in the input queue like a key, so it is answered
+    // after the current handler and never in the middle of a wait.
+    e->ignore();
+    if (Runtime::Exists()) Runtime::Get().PostCloseRequest();
   }
 
  private:
@@ -185,13 +186,7 @@ void Form::Show() {
 void Form::Refresh() {
   ++refresh_count_;
   if (w_->isVisible()) w_->repaint();
-  if (!Runtime::Exists()) return;
-  Runtime& rt = Runtime::Get();
-  rt.ProcessWindowEvents();
-  const std::int64_t now = rt.clock().NowMs();
-  const std::int64_t due = last_refresh_ms_ + refresh_pacing_ms_;
-  if (refresh_pacing_ms_ > 0 && now < due) rt.clock().Wait(due - now);
-  last_refresh_ms_ = rt.clock().NowMs();
+  if (Runtime::Exists()) Runtime::Get().ProcessWindowEvents();
 }
 
 void Form::SetIcon(const QIcon& icon) { w_->setWindowIcon(icon); }
@@ -204,19 +199,10 @@ void Form::SetStackingOrder(const std::vector<Control*>& top_first) {
   for (auto it = top_first.rbegin(); it != top_first.rend(); ++it) (*it)->widget()->raise();
 }
 
-void Form::HandleCloseRequest(bool* accepted) {
-  *accepted = true;
-  if (!Runtime::Exists()) return;
-  Runtime& rt = Runtime::Get();
+void Form::HandleCloseRequest() {
   bool cancel = false;
-  rt.Guard([&] {
-    if (QueryUnload) QueryUnload(cancel);
-  });
-  if (cancel) {
-    *accepted = false;
-    return;
-  }
-  rt.End(0);
+  if (QueryUnload) QueryUnload(cancel);
+  if (!cancel) Runtime::Get().End(0);
 }
 
 // ---- CommandButton -------------------------------------------------------------------

@@ -56,10 +56,8 @@ class Form : public Control {
   // Shows the window (non-modal).
   void Show();
   // Paints the window now, even though the caller keeps computing or blocks.
-  // Successive refreshes are paced to about one frame so that loops that
-  // animate by refreshing run at a visible speed.
+  // Input that arrives meanwhile is queued; no event procedure runs.
   void Refresh();
-  void SetRefreshPacingMs(int ms) { refresh_pacing_ms_ = ms; }
   int RefreshCount() const { return refresh_count_; }
 
   void SetIcon(const QIcon& icon);
@@ -70,9 +68,9 @@ class Form : public Control {
   // The close request (close box, Alt+F4): set cancel to keep the window.
   // When not cancelled the program ends.
   std::function<void(bool& cancel)> QueryUnload;
-  // Raised when the close request was not cancelled, before the program
-  // ends (the default ends it with status 0).
-  void HandleCloseRequest(bool* accepted);
+  // Answers a close request taken from the input queue: QueryUnload, then
+  // the end of the program unless it cancelled.
+  void HandleCloseRequest();
   // Width and Height are the window's outer size. The frame the window
   // manager draws is known once the window is shown (none without a window
   // manager); the client area is the outer size less that frame.
@@ -88,8 +86,6 @@ class Form : public Control {
   double font_size_ = 8.25;
   bool font_bold_ = false;
   Color back_color_ = static_cast<Color>(0x8000000F);
-  int refresh_pacing_ms_ = 16;
-  std::int64_t last_refresh_ms_ = -1000;
   int refresh_count_ = 0;
   QMargins frame_{4, 23, 4, 4};
 };

@@ -12,8 +12,16 @@
 
 namespace platform {
 
+namespace {
+// The sentence marker (160) is drawn as a blank the lines may break at, so
+// the last word of a sentence and the first of the next never wrap as one.
+// No other byte maps to this character, so it reads back as 160.
+constexpr char16_t kSentenceMarkShown = 0x2004;  // three-per-em space
+}  // namespace
+
 QChar PaneCharOfByte(unsigned char b) {
   if (b == '\r') return QChar(QChar::ParagraphSeparator);
+  if (b == 160) return QChar(kSentenceMarkShown);
   if (b < 32 && b != '\t') return QChar(static_cast<char16_t>(0xE000 + b));
   return QChar(codepage::X1ToUnicode(b));
 }
@@ -22,6 +30,7 @@ char PaneByteOfChar(QChar c) {
   const char16_t u = c.unicode();
   if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator) return '\r';
   if (u >= 0xE000 && u < 0xE020) return static_cast<char>(u - 0xE000);
+  if (u == kSentenceMarkShown) return static_cast<char>(160);
   if (auto b = codepage::UnicodeToX1(u)) return static_cast<char>(*b);
   return '?';
 }

@@ -17,10 +17,10 @@
 //  - emptying the pane resets it to its Font, black, left-aligned, indent 0;
 //    setting a new Text gives it the Font in black and the paragraph format
 //    the first paragraph had.
-// Only input changes the text, and only in an editable pane; typed text
-// never bypasses the program: no paste, cut, undo, drag and drop, context
-// menu or input-method pre-edit, and Tab never moves the focus out of a
-// pane. Change and SelChange fire for what the learner's input changes, not
+// The learner's keys change the text only through the edits a pane takes
+// (see SetEdits); typed text never bypasses the program: no paste, cut,
+// undo, drag and drop, context menu or input-method pre-edit, and Tab never
+// moves the focus out of a pane. Change and SelChange fire for what the learner's input changes, not
 // for writes by the program.
 #pragma once
 
@@ -36,6 +36,13 @@
 namespace platform {
 
 class Form;
+
+// What the learner's keys may change in a pane by themselves.
+enum PaneEdit : int {
+  kEditNone = 0,
+  kEditBackspace = 1,  // Backspace deletes the selection or the character before the caret
+  kEditSpace = 2,      // a typed blank is inserted
+};
 
 class RichTextBox : public Control {
  public:
@@ -117,9 +124,11 @@ class RichTextBox : public Control {
   virtual void SetScrollBars(int bars) = 0;
   // 0 none, 1 a single line.
   virtual void SetBorderStyle(int style) = 0;
-  // Whether typed characters, Backspace and Delete change the text.
-  void SetEditable(bool e) { editable_ = e; }
-  bool Editable() const { return editable_; }
+  // The pane's own edits of the learner's keys (kEdit flags): none in most
+  // panes; Backspace's deletion in the fill-in pane, a typed blank in the
+  // word-order pane. The program's own writes work in every pane.
+  void SetEdits(int edits) { edits_ = edits; }
+  int Edits() const { return edits_; }
   // Two settings the program only writes; kept, with no effect.
   void SetLocked(bool b) { locked_ = b; }
   void SetSelProtected(bool b) { sel_protected_ = b; }
@@ -157,7 +166,7 @@ class RichTextBox : public Control {
   Bytes font_name_ = "MS Sans Serif";
   double font_size_ = 8.25;
   bool font_bold_ = false;
-  bool editable_ = false;
+  int edits_ = kEditNone;
   bool locked_ = false;
   bool sel_protected_ = false;
 

@@ -12,8 +12,8 @@
 // reads answer that single format; format writes are accepted and ignored,
 // since the pane keeps no per-character format. Input never changes the text
 // (the pane serves a read-only list): typed characters, Backspace and Delete
-// do nothing, whatever Editable says. Only the program changes the text, with
-// Text, FileName, SelText or SetContent.
+// do nothing, whatever edits the pane is given. Only the program changes the
+// text, with Text, FileName, SelText or SetContent.
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>

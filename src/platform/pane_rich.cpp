@@ -208,7 +208,7 @@ class RichPane : public RichTextBox {
   void InsertBytes(QTextCursor& c, const Bytes& text, const QTextCharFormat& fmt);
   void UpdateWrapWidth();
   QPoint ViewportPoint(QPointF local_px) const;
-  void DeleteAtCaret(bool backward);
+  void DeleteBackward();
 
   PaneEdit* edit_;
   QTextDocument* doc_;
@@ -549,14 +549,12 @@ int RichPane::FirstVisibleLine() const {
   return GetLineFromChar(c.position());
 }
 
-void RichPane::DeleteAtCaret(bool backward) {
+void RichPane::DeleteBackward() {
   QTextCursor c = edit_->textCursor();
   if (c.hasSelection())
     c.removeSelectedText();
-  else if (backward)
-    c.deletePreviousChar();
   else
-    c.deleteChar();
+    c.deletePreviousChar();
   edit_->setTextCursor(c);
   edit_->ensureCursorVisible();
   pending_.reset();
@@ -565,8 +563,9 @@ void RichPane::DeleteAtCaret(bool backward) {
 void RichPane::DefaultKeyDown(int vk, int shift) {
   switch (vk) {
     case vk::kBack:
+      if (edits_ & kEditBackspace) DeleteBackward();
+      return;
     case vk::kDelete:
-      if (editable_) DeleteAtCaret(vk == vk::kBack);
       return;
     case vk::kPrior: case vk::kNext: case vk::kEnd: case vk::kHome:
     case vk::kLeft: case vk::kUp: case vk::kRight: case vk::kDown: {
@@ -585,9 +584,8 @@ void RichPane::DefaultKeyDown(int vk, int shift) {
 }
 
 void RichPane::DefaultChar(int ascii) {
-  if (!editable_) return;
-  if (ascii < 32 && ascii != '\t' && ascii != '\r') return;
-  SetSelText(Bytes(1, static_cast<char>(ascii)));
+  if (ascii != ' ' || !(edits_ & kEditSpace)) return;
+  SetSelText(" ");
   edit_->ensureCursorVisible();
 }
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <unistd.h>
@@ -24,6 +25,10 @@ namespace {
 
 Runtime* g_runtime = nullptr;
 const QEvent::Type kDrainEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+// A yield asks the window system for news at most this often: the loaders
+// yield tens of thousands of times, and input is still taken in well within
+// a frame.
+constexpr std::int64_t kPumpEveryMs = 4;
 
 // The character a virtual key types for simulated input.
 int AsciiForSimulatedKey(int vk, bool shift) {
@@ -69,6 +74,14 @@ int KeyState::ShiftMask() const {
 void KeyState::Reset() {
   down_.fill(false);
   pressed_since_.fill(false);
+}
+
+void KeyState::ReleaseKeysHolding(int modifiers) {
+  for (int k = 0; k < 256; ++k)
+    if (k != 1 && k != 2 && k != 4) down_[static_cast<std::size_t>(k)] = false;
+  down_[vk::kShift] = (modifiers & kShiftMask) != 0;
+  down_[vk::kControl] = (modifiers & kCtrlMask) != 0;
+  down_[vk::kMenu] = (modifiers & kAltMask) != 0;
 }
 
 // ---- default services -------------------------------------------------------
@@ -198,7 +211,7 @@ void Runtime::Post(InputEvent e) {
 }
 
 void Runtime::ScheduleDrain() {
-  if (options_.testing || drain_scheduled_) return;
+  if (!options_.loop_dispatch || drain_scheduled_ || !qApp) return;
   drain_scheduled_ = true;
   QCoreApplication::postEvent(this, new QEvent(kDrainEvent));
 }
@@ -206,7 +219,14 @@ void Runtime::ScheduleDrain() {
 bool Runtime::event(QEvent* e) {
   if (e->type() == kDrainEvent) {
     drain_scheduled_ = false;
-    if (!Blocked()) Guard([this] { DispatchPending(); });
+    if (dispatch_depth_ > 0) return true;  // the running dispatch loop delivers it
+    if (pump_depth_ > 0 || Blocked()) {
+      // Reached inside a repaint or a wait: nothing runs now; the drain is
+      // posted again once the window system has been left.
+      drain_deferred_ = true;
+      return true;
+    }
+    Guard([this] { DispatchPending(); });
     return true;
   }
   return QObject::event(e);
@@ -248,6 +268,12 @@ void Runtime::Deliver(const InputEvent& e) {
         c->DeliverKeyUp(e);
       return;
     }
+    case T::kClose:
+      if (main_form_) main_form_->HandleCloseRequest();
+      return;
+    case T::kResync:
+      sync_keys_.ReleaseKeysHolding(e.modifiers);
+      return;
     case T::kMouseDown:
     case T::kMouseUp:
     case T::kMouseDblClick:
@@ -270,29 +296,98 @@ void Runtime::Deliver(const InputEvent& e) {
 
 int Runtime::ShiftMask() const { return sync_keys_.ShiftMask(); }
 
+// Counts a pass through the window system; on the way out of the outermost
+// one, a drain that arrived meanwhile is posted again, unless a dispatch loop
+// below us delivers the queue anyway.
+class Runtime::PumpScope {
+ public:
+  explicit PumpScope(Runtime& r) : r_(r) { ++r_.pump_depth_; }
+  ~PumpScope() {
+    if (--r_.pump_depth_ > 0 || !r_.drain_deferred_) return;
+    r_.drain_deferred_ = false;
+    if (!r_.fifo_.empty() && r_.dispatch_depth_ == 0) r_.ScheduleDrain();
+  }
+  PumpScope(const PumpScope&) = delete;
+  PumpScope& operator=(const PumpScope&) = delete;
+
+ private:
+  Runtime& r_;
+};
+
 void Runtime::ProcessWindowEvents() {
-  if (qApp) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (!qApp) return;
+  {
+    PumpScope scope(*this);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+  last_pump_ms_ = clock_->NowMs();
 }
 
 void Runtime::Sleep(std::int64_t ms) {
   Block block(*this);
-  if (clock_->IsVirtual()) {
+  if (clock_->IsVirtual() || !qApp) {
     clock_->Wait(ms);
     ProcessWindowEvents();
     return;
   }
-  const std::int64_t deadline = clock_->NowMs() + ms;
+  ProcessWindowEvents();
+  PumpUntil(clock_->NowMs() + ms, false);
+}
+
+void Runtime::PumpUntil(std::int64_t deadline, bool dispatch) {
+  // The timer wakes the event loop at the deadline; the window system's own
+  // events (paint, input taken into the queue) are handled as they come.
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
   for (;;) {
-    ProcessWindowEvents();
-    const std::int64_t now = clock_->NowMs();
-    if (now >= deadline) break;
-    clock_->Wait(std::min<std::int64_t>(deadline - now, 2));
+    const std::int64_t left = deadline - clock_->NowMs();
+    if (left <= 0) break;
+    wake.start(static_cast<int>(std::min<std::int64_t>(left, 1 << 30)));
+    {
+      PumpScope scope(*this);
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    last_pump_ms_ = clock_->NowMs();
+    if (dispatch && !Blocked()) DispatchPending();
   }
 }
 
 void Runtime::DoEvents() {
-  ProcessWindowEvents();
+  if (clock_->IsVirtual() || clock_->NowMs() - last_pump_ms_ >= kPumpEveryMs) ProcessWindowEvents();
   if (!Blocked()) DispatchPending();
+}
+
+void Runtime::DoEventsFor(std::int64_t ms) {
+  if (clock_->IsVirtual() || !qApp) {
+    clock_->Wait(ms);
+    DoEvents();
+    return;
+  }
+  const std::int64_t deadline = clock_->NowMs() + ms;
+  DoEvents();
+  PumpUntil(deadline, true);
+}
+
+void Runtime::ResyncKeys() {
+  int modifiers = 0;
+  if (qApp) {
+    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    if (m & Qt::ShiftModifier) modifiers |= kShiftMask;
+    if (m & Qt::ControlModifier) modifiers |= kCtrlMask;
+    if (m & Qt::AltModifier) modifiers |= kAltMask;
+  }
+  keys_.ReleaseKeysHolding(modifiers);
+  InputEvent e;
+  e.type = InputEvent::Type::kResync;
+  e.modifiers = modifiers;
+  Post(std::move(e));
+}
+
+void Runtime::PostCloseRequest() {
+  InputEvent e;
+  e.type = InputEvent::Type::kClose;
+  Post(std::move(e));
 }
 
 // ---- capture of real input --------------------------------------------------
@@ -309,6 +404,11 @@ bool Runtime::eventFilter(QObject* watched, QEvent* event) {
       return CaptureMouse(watched, event);
     case QEvent::ContextMenu:
       return ControlOf(watched) != nullptr;  // right clicks belong to the program
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+      // Keys released while another window had the keyboard never reach us.
+      if (main_form_ && watched == main_form_->widget()) ResyncKeys();
+      return false;
     default:
       return false;
   }
@@ -443,8 +543,9 @@ void Runtime::SetCursorPos(int x, int y) {
   const QPointF p(x, y);
   const bool moved = p != pointer_;
   pointer_ = p;
-  if (options_.real_pointer && main_form_) {
-    QCursor::setPos(main_form_->widget()->mapToGlobal(ProgramToClient(p).toPoint()));
+  if (options_.real_pointer) {
+    // Before the window exists, program pixels are the screen's own.
+    QCursor::setPos(main_form_ ? main_form_->widget()->mapToGlobal(ProgramToClient(p).toPoint()) : p.toPoint());
     return;  // the window system reports the move like any other
   }
   if (!moved) return;

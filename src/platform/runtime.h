@@ -5,11 +5,13 @@
 //
 // Real input aimed at the window's controls is captured into a FIFO (moves
 // coalesced) and the asynchronous key table is updated at once. The FIFO is
-// dispatched by the top-level loop and by DoEvents; Sleep repaints but
-// dispatches nothing, so input that arrives meanwhile is delivered afterwards
-// in its order while the key table stays live. Simulated keys and clicks go
-// into the same FIFO, so they reach our own controls after the current
-// handler returns.
+// dispatched only by the top-level loop and by DoEvents, never from inside a
+// repaint, a Sleep or another event procedure, so a handler always finishes
+// before the next event starts. Sleep and Refresh let the window system
+// paint and capture input but run no event procedure: input that arrives
+// meanwhile is delivered afterwards in its order while the key table stays
+// live. Simulated keys and clicks and the window's close request go into the
+// same FIFO, so they reach the program after the current handler returns.
 #pragma once
 
 #include <QObject>
@@ -36,7 +38,9 @@ class FileTable;
 class Random;
 
 struct InputEvent {
-  enum class Type { kKeyDown, kKeyUp, kMouseDown, kMouseUp, kMouseDblClick, kMouseMove };
+  // kClose is the window's close request; kResync brings the keyboard
+  // state seen by the handlers in line with a resynchronised key table.
+  enum class Type { kKeyDown, kKeyUp, kMouseDown, kMouseUp, kMouseDblClick, kMouseMove, kClose, kResync };
   Type type = Type::kKeyDown;
   // Keys: the virtual-key code, the character it types (KeyAscii, -1 for a
   // key that types nothing), and whether it is an auto-repeat.
@@ -50,6 +54,8 @@ struct InputEvent {
   int button = 0;
   QPointF screen_px;
   bool simulated = false;
+  // kResync: the modifiers still down (the Shift mask of key events).
+  int modifiers = 0;
 };
 
 // Down now, or pressed since the last query; a query clears the latter.
@@ -64,6 +70,9 @@ class KeyState {
   // The Shift mask of key and mouse events from the tracked modifiers.
   int ShiftMask() const;
   void Reset();
+  // Releases every key (not the mouse buttons), then holds the modifiers
+  // of a Shift mask down.
+  void ReleaseKeysHolding(int modifiers);
 
  private:
   std::array<bool, 256> down_{};
@@ -104,6 +113,10 @@ class Runtime : public QObject {
     bool testing = false;
     // Whether the real pointer is warped (a real display) or only modelled.
     bool real_pointer = false;
+    // Whether queued input is dispatched from the Qt event loop (the
+    // program's top-level loop). Tests pump by hand unless they exercise
+    // that path.
+    bool loop_dispatch = true;
   };
 
   explicit Runtime(Options options, std::unique_ptr<Clock> clock);
@@ -172,9 +185,21 @@ class Runtime : public QObject {
 
   // The program's primitives.
   void Sleep(std::int64_t ms);
+  // Yields: lets the window system run, then dispatches the queued input
+  // re-entrantly. A yield with nothing pending is cheap: the window system
+  // is asked at most every few milliseconds.
   void DoEvents();
-  // Lets the window system paint (used by Refresh and Sleep).
+  // Yields until ms have passed, waiting on the event loop (no spinning) and
+  // dispatching input as it arrives: the pace of an animation's frames.
+  void DoEventsFor(std::int64_t ms);
+  // Lets the window system paint and captures its input into the queue,
+  // running no event procedure (used by Refresh and Sleep).
   void ProcessWindowEvents();
+  // The window lost or regained activation: every key believed down is
+  // released, the modifiers are read again from the window system.
+  void ResyncKeys();
+  // The close box (or the window manager) asks the window to close.
+  void PostCloseRequest();
 
   // ---- pointer (program screen pixels) ----------------------------------
   QPointF PointerPos() const;
@@ -211,6 +236,10 @@ class Runtime : public QObject {
   bool event(QEvent* e) override;
 
  private:
+  class PumpScope;
+  // Runs the window system until the deadline, waiting (not spinning) for
+  // its events; dispatches the queue after each when asked to.
+  void PumpUntil(std::int64_t deadline, bool dispatch);
   void ScheduleDrain();
   void Deliver(const InputEvent& e);
   void RunShutdownHooks();
@@ -234,7 +263,11 @@ class Runtime : public QObject {
   std::deque<InputEvent> fifo_;
   int block_depth_ = 0;
   bool drain_scheduled_ = false;
+  // A drain that arrived inside a repaint or a yield, to be posted again.
+  bool drain_deferred_ = false;
   int dispatch_depth_ = 0;
+  int pump_depth_ = 0;
+  std::int64_t last_pump_ms_ = -1000;
 
   QPointF pointer_{0, 0};
   std::vector<QPoint> cursor_history_;

@@ -24,10 +24,10 @@ class HoverTest : public ::testing::Test {
   }
   qint64 Face(int n) { return E().But(n).Picture().cacheKey(); }
   qint64 Anim(int k) { return (k == 14 ? E().but18 : E().But(k)).DownPicture().cacheKey(); }
-  // Moves the focus to a pane `frames` picture refreshes from now (each
-  // refresh takes one frame of the virtual clock).
+  // Moves the focus to a pane `frames` pictures from now (each picture waits
+  // one frame of the virtual clock).
   void StopAfterFrames(int frames) {
-    env.clock().At(env.clock().NowMs() + frames * 16 - 1, [] { E().R2.SetFocus(); });
+    env.clock().At(env.clock().NowMs() + frames * lumeran::kHoverFrameMs - 1, [] { E().R2.SetFocus(); });
   }
   lumeran::HoverVars& Vars() { return lumeran::ModuleVars<lumeran::HoverVars>(); }
   testsupport::ProgramEnv env;

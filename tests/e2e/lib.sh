@@ -51,7 +51,8 @@ build_sample_data() {
 
 # Starts the tutor in the data folder $1.
 start_tutor() {
-  (cd "$1" && exec "$LUMERAN" >"$WORK/tutor.log" 2>&1) &
+  # The tutor draws on our Xvfb, whatever platform the calling shell chose.
+  (cd "$1" && QT_QPA_PLATFORM=xcb exec "$LUMERAN" >"$WORK/tutor.log" 2>&1) &
   APP_PID=$!
 }
 

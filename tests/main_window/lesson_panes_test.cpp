@@ -260,7 +260,7 @@ TEST_F(LessonPaneTest, TypingALetterTypesNothingIntoEitherPane) {
     SCOPED_TRACE(lesson);
     if (lesson) OpenLesson(kWalkEntry);
     RichTextBox& pane = lesson ? e().R2 : e().R1;
-    pane.SetEditable(true);
+    pane.SetEdits(platform::kEditBackspace | platform::kEditSpace);
     const Bytes before = pane.Text();
     const int caret = pane.SelStart();
     for (int key : {'w', 'Q', '1', ' ', '-'}) Type(key >= 'a' ? key - 32 : key, key);

@@ -98,19 +98,20 @@ TEST_F(QuitTest, AFailedWriteOfTheRunCounterStillQuits) {
 TEST_F(QuitTest, TheCloseBoxWithASectionOpenClosesWithoutAskingOrTouchingTheSettings) {
   E().Frame2.SetVisible(true);
   const std::string before = env.dir().Read("data.Kcu");
-  bool accepted = false;
-  EXPECT_THROW(E().HandleCloseRequest(&accepted), platform::ProgramEnded);
+  E().widget()->close();  // the close box: the request waits in the queue
+  EXPECT_THROW(env.Pump(), platform::ProgramEnded);
   EXPECT_TRUE(env.dialogs().calls.empty());
   EXPECT_EQ(env.dir().Read("data.Kcu"), before);
 }
 
 TEST_F(QuitTest, TheCloseBoxWithoutASectionAsksAndNoKeepsTheWindow) {
   env.dialogs().answers = {7, 6};
-  bool accepted = true;
-  E().HandleCloseRequest(&accepted);
-  EXPECT_FALSE(accepted);
+  E().widget()->close();
+  env.Pump();
+  EXPECT_TRUE(E().widget()->isVisible());
   EXPECT_EQ(Record6(), 99);
-  EXPECT_THROW(E().HandleCloseRequest(&accepted), platform::ProgramEnded);
+  E().widget()->close();
+  EXPECT_THROW(env.Pump(), platform::ProgramEnded);
   EXPECT_EQ(env.dialogs().calls.size(), 2u);
   EXPECT_EQ(Record6(), 3);
 }

@@ -129,18 +129,21 @@ TEST_F(ControlsTest, TextMeasurementIsInTwipsAndGrowsWithTheFont) {
   EXPECT_GT(form->TextWidth("\xf0"), 0);
 }
 
-TEST_F(ControlsTest, TheCloseRequestCanBeCancelledAndOtherwiseEndsTheProgram) {
+TEST_F(ControlsTest, TheCloseRequestWaitsInTheQueueAndCanBeCancelled) {
   bool cancel_next = true;
   int asked = 0;
   form->QueryUnload = [&](bool& cancel) {
     ++asked;
     cancel = cancel_next;
   };
-  bool accepted = true;
-  form->HandleCloseRequest(&accepted);
-  EXPECT_FALSE(accepted);
+  form->widget()->close();  // the close box
+  EXPECT_EQ(asked, 0);      // queued, not answered inside the window system
+  env.Pump();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(form->widget()->isVisible());
   cancel_next = false;
-  EXPECT_THROW(form->HandleCloseRequest(&accepted), platform::ProgramEnded);
+  form->widget()->close();
+  EXPECT_THROW(env.Pump(), platform::ProgramEnded);
   EXPECT_EQ(asked, 2);
 }
 
@@ -149,14 +152,6 @@ TEST_F(ControlsTest, TheScreenSizeIsInTwipsAndCanBeFixedForTests) {
   EXPECT_DOUBLE_EQ(platform::screen::Width(), 12000);
   EXPECT_DOUBLE_EQ(platform::screen::Height(), 9000);
   platform::screen::SetSizeForTesting(0, 0);
-}
-
-TEST_F(ControlsTest, RefreshPaintsAndIsPacedToAboutAFrame) {
-  form->SetRefreshPacingMs(16);
-  const auto t0 = env.clock().NowMs();
-  for (int i = 0; i < 10; ++i) form->Refresh();
-  EXPECT_EQ(form->RefreshCount(), 10);
-  EXPECT_GE(env.clock().NowMs() - t0, 9 * 16);
 }
 
 TEST(Colors, SystemColoursPaintWithFixedClassicValues) {

@@ -55,6 +55,7 @@ class LinePaneTest : public ::testing::Test {
   void SetUp() override {
     Runtime::Options options;
     options.testing = true;
+    options.loop_dispatch = false;
     runtime_ = std::make_unique<Runtime>(options, std::make_unique<VirtualClock>());
     form_ = std::make_unique<Form>("E");
     runtime_->SetMainForm(form_.get());
@@ -601,7 +602,7 @@ TEST_F(LinePaneTest, PageKeysMoveCaretAndViewByAPage) {
 
 TEST_F(LinePaneTest, TypingNeverChangesTheText) {
   pane_->SetText("abc\rdef");
-  pane_->SetEditable(true);
+  pane_->SetEdits(platform::kEditBackspace | platform::kEditSpace);
   pane_->SetFocus();
   pane_->SetSelStart(1);
   pane_->SetSelLength(1);

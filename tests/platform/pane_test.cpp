@@ -104,6 +104,24 @@ TEST_F(PaneTest, EveryByteValueSurvivesAndALineBreakIsOneCharacter) {
   EXPECT_EQ(pane->SelText(), "\r");
 }
 
+TEST_F(PaneTest, LinesBreakAtTheSentenceMarkAsAtABlank) {
+  // Two-letter words joined by the marker (160) or by a blank wrap alike,
+  // and the marker still reads back as itself.
+  Bytes marked, blank;
+  for (int i = 0; i < 60; ++i) {
+    marked += i % 2 ? "\xA0" : " ";
+    marked += "wo";
+    blank += " wo";
+  }
+  pane->SetWidth(1500);
+  pane->SetText(blank);
+  const int blank_lines = pane->GetLineFromChar(pane->Length());
+  pane->SetText(marked);
+  EXPECT_EQ(pane->Text(), marked);
+  EXPECT_GT(blank_lines, 3);
+  EXPECT_NEAR(pane->GetLineFromChar(pane->Length()), blank_lines, 1);
+}
+
 TEST_F(PaneTest, CaretAndSelectionAreClampedAndNegativeValuesFail) {
   pane->SetText("hello");
   pane->SetSelStart(99);
@@ -372,40 +390,71 @@ TEST_F(PaneTest, LinesCountVisualLinesAtThePaneWidth) {
 
 TEST_F(PaneTest, KeysRaiseDownPressUpInOrderAndZeroCancels) {
   std::vector<std::string> trace;
-  pane->SetEditable(true);
+  pane->SetEdits(platform::kEditSpace);
   pane->SetText("abcdef");
   pane->SetFocus();
   pane->SetSelStart(2);
+  int spaces = 0;
   pane->KeyDown = [&](int& code, int shift) {
     trace.push_back("down " + std::to_string(code) + "/" + std::to_string(shift));
     if (code == vk::kRight) code = 0;
   };
   pane->KeyPress = [&](int& ascii) {
     trace.push_back("press " + std::to_string(ascii));
-    if (ascii == 'q') ascii = 0;
+    if (ascii == ' ' && ++spaces == 2) ascii = 0;
   };
   pane->KeyUp = [&](int& code, int) { trace.push_back("up " + std::to_string(code)); };
 
-  env.Key('X', 'x');
-  env.Key(vk::kRight);  // cancelled: the caret stays
-  env.Key('Q', 'q');    // discarded: nothing inserted
-  env.Key(vk::kLeft);   // moves
-  EXPECT_EQ(pane->Text(), "abxcdef");
+  env.Key(vk::kSpace, ' ');
+  env.Key(vk::kRight);       // cancelled: the caret stays
+  env.Key(vk::kSpace, ' ');  // discarded: nothing inserted
+  env.Key(vk::kLeft);        // moves
+  EXPECT_EQ(pane->Text(), "ab cdef");
   EXPECT_EQ(pane->SelStart(), 2);
-  const std::vector<std::string> expected = {"down 88/0", "press 120", "up 88", "down 39/0", "up 39",
-                                             "down 81/0", "press 113", "up 81", "down 37/0", "up 37"};
+  const std::vector<std::string> expected = {"down 32/0", "press 32", "up 32", "down 39/0", "up 39",
+                                             "down 32/0", "press 32", "up 32", "down 37/0", "up 37"};
   EXPECT_EQ(trace, expected);
 }
 
-TEST_F(PaneTest, OnlyEditablePanesChangeTheirTextAndBackspaceDeletesOnlyByItsKey) {
+TEST_F(PaneTest, EachPaneTakesOnlyItsOwnEditsOfTheLearnersKeys) {
+  struct Key {
+    const char* name;
+    int vk, ascii, shift;
+  };
+  const Key keys[] = {{"Backspace", vk::kBack, 8, 0}, {"Delete", vk::kDelete, -1, 0}, {"Enter", vk::kReturn, 13, 0},
+                      {"Space", vk::kSpace, ' ', 0},  {"letter", 'K', 'k', 0},        {"Ctrl+V", 'V', 22, 2},
+                      {"Ctrl+Z", 'Z', 26, 2}};
+  struct Pane {
+    int edits;
+    const char* after_backspace;
+    const char* after_space;
+  };
+  // The text "ab|cd" with the caret at the bar; what each key leaves.
+  const Pane panes[] = {{platform::kEditNone, "abcd", "abcd"},
+                        {platform::kEditBackspace, "acd", "abcd"},
+                        {platform::kEditSpace, "abcd", "ab cd"}};
+  for (const Pane& p : panes) {
+    for (const Key& k : keys) {
+      SCOPED_TRACE(std::string(k.name) + " with edits " + std::to_string(p.edits));
+      pane->SetEdits(p.edits);
+      pane->SetText("abcd");
+      pane->SetFocus();
+      pane->SetSelStart(2);
+      if (k.shift) env.KeyDown(vk::kControl);
+      env.Key(k.vk, k.ascii);
+      if (k.shift) env.KeyUp(vk::kControl);
+      env.Pump();
+      const std::string expected = k.vk == vk::kBack ? p.after_backspace : k.vk == vk::kSpace ? p.after_space : "abcd";
+      EXPECT_EQ(pane->Text(), expected);
+    }
+  }
+}
+
+TEST_F(PaneTest, BackspaceDeletesOnlyByItsKeyAndCanBeCancelled) {
   pane->SetText("abc");
   pane->SetFocus();
   pane->SetSelStart(3);
-  env.Key('X', 'x');
-  env.Key(vk::kBack, 8);
-  EXPECT_EQ(pane->Text(), "abc");
-
-  pane->SetEditable(true);
+  pane->SetEdits(platform::kEditBackspace);
   pane->KeyDown = [](int& code, int) {
     if (code == vk::kBack) code = 0;  // the program handles Backspace itself
   };
@@ -481,7 +530,7 @@ TEST_F(PaneTest, ChangeAndSelChangeFireForInputOnly) {
   int changes = 0, selchanges = 0;
   pane->Change = [&] { ++changes; };
   pane->SelChange = [&] { ++selchanges; };
-  pane->SetEditable(true);
+  pane->SetEdits(platform::kEditSpace);
   pane->SetText("abc");
   pane->SetSelStart(1);
   pane->SetSelLength(1);
@@ -492,7 +541,7 @@ TEST_F(PaneTest, ChangeAndSelChangeFireForInputOnly) {
   env.Key(vk::kRight);
   EXPECT_EQ(selchanges, 1);
   EXPECT_EQ(changes, 0);
-  env.Key('Z', 'z');
+  env.Key(vk::kSpace, ' ');
   EXPECT_EQ(changes, 1);
 }
 

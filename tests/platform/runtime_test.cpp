@@ -3,6 +3,12 @@
 // boxes and the end of the program.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/form.h"
@@ -227,6 +233,152 @@ TEST_F(RuntimeTest, EndClosesEveryOpenFileFromAnyDepth) {
   }
   EXPECT_FALSE(env.rt().files().IsOpen(1));
   EXPECT_EQ(dir.Read("data.Kcu").size(), 24u);
+}
+
+TEST_F(RuntimeTest, LosingTheWindowReleasesTheKeysItBelievedDown) {
+  pane->SetFocus();
+  std::vector<int> shifts;
+  pane->KeyDown = [&](int& code, int shift) {
+    if (code == vk::kControl) shifts.push_back(shift);
+  };
+  auto& rt = env.rt();
+  rt.InjectKey(vk::kMenu, true);  // Alt+Tab: the Alt release goes elsewhere
+  rt.InjectKey(vk::kLeft, true);
+  env.Pump();
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QCoreApplication::sendEvent(form->widget(), &deactivate);
+  EXPECT_EQ(platform::GetAsyncKeyState(vk::kMenu) & 0x8000, 0);
+  EXPECT_EQ(platform::GetAsyncKeyState(vk::kLeft) & 0x8000, 0);
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(form->widget(), &activate);
+  rt.InjectKey(vk::kControl, true);
+  env.Pump();
+  EXPECT_EQ(shifts, std::vector<int>{platform::kCtrlMask});
+}
+
+// The real program's path: the Qt event loop drains the queue, and repaints,
+// waits and yields inside a handler never run another event procedure.
+class LoopDispatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = env.MakeMainForm();
+    pane = RichTextBox::Create(*form, "R2");
+    pane->Move(1500, 1500, 9000, 6000);
+    pane->SetVisible(true);
+    pane->SetFocus();
+    pane->KeyDown = [this](int& code, int) {
+      trace.push_back("down " + std::to_string(code));
+      if (on_key) on_key(code);
+      trace.push_back("returned " + std::to_string(code));
+    };
+    pane->KeyPress = [this](int& ascii) { trace.push_back("press " + std::to_string(ascii)); };
+    pane->KeyUp = [this](int& code, int) { trace.push_back("up " + std::to_string(code)); };
+    pane->MouseMove = [this](int, int, double x, double y) {
+      trace.push_back("move " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
+    };
+  }
+  void TearDown() override {
+    pane.reset();
+    form.reset();
+  }
+  // The top-level loop, until nothing is left to do.
+  void RunLoop() {
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  }
+  // A key event as the window system delivers it to the pane.
+  void PostRealKey(Qt::Key key, const QString& text) {
+    QCoreApplication::postEvent(pane->widget(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+  }
+  void PostRealMove(QPointF local) {
+    QWidget* w = pane->widget();
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseMove, local, w->mapToGlobal(local), Qt::NoButton,
+                                                   Qt::NoButton, Qt::NoModifier));
+  }
+
+  testsupport::PlatformEnv env{true};
+  std::unique_ptr<platform::Form> form;
+  std::unique_ptr<RichTextBox> pane;
+  std::vector<std::string> trace;
+  std::function<void(int)> on_key;
+};
+
+TEST_F(LoopDispatchTest, SimulatedKeysPostedBeforeARepaintArriveAfterTheHandler) {
+  on_key = [this](int code) {
+    if (code != 'A') return;
+    platform::keybd_event(vk::kHome, false);
+    platform::keybd_event(vk::kHome, true);
+    form->Refresh();
+  };
+  env.rt().InjectKey('A', true, 'a');
+  RunLoop();
+  EXPECT_EQ(trace, (std::vector<std::string>{"down 65", "returned 65", "press 97", "down 36", "returned 36", "up 36"}));
+}
+
+TEST_F(LoopDispatchTest, RealInputDuringARepaintOrAWaitIsDeliveredAfterTheHandlerMovesCoalesced) {
+  on_key = [this](int code) {
+    if (code != 'A') return;
+    PostRealKey(Qt::Key_B, "b");
+    for (int i = 0; i < 3; ++i) form->Refresh();  // a loop that repaints as it goes
+    env.clock().At(env.clock().NowMs() + 10, [this] { PostRealMove(QPointF(10, 10)); });
+    env.clock().At(env.clock().NowMs() + 20, [this] { PostRealMove(QPointF(20, 30)); });
+    platform::Sleep(50);
+  };
+  env.rt().InjectKey('A', true, 'a');
+  RunLoop();
+  EXPECT_EQ(trace, (std::vector<std::string>{"down 65", "returned 65", "press 97", "down 66", "returned 66",
+                                             "press 98", "move 300,450"}));
+}
+
+TEST_F(LoopDispatchTest, TheCloseBoxIsAnsweredAfterTheHandlerNotInsideItsWait) {
+  form->QueryUnload = [this](bool& cancel) {
+    trace.push_back("asked to close");
+    cancel = true;
+  };
+  on_key = [this](int code) {
+    if (code != 'A') return;
+    env.clock().At(env.clock().NowMs() + 10, [this] { form->widget()->close(); });
+    platform::Sleep(100);
+  };
+  env.rt().InjectKey('A', true, 'a');
+  RunLoop();
+  EXPECT_EQ(trace, (std::vector<std::string>{"down 65", "returned 65", "press 97", "asked to close"}));
+  EXPECT_TRUE(form->widget()->isVisible());
+}
+
+TEST_F(LoopDispatchTest, AYieldDispatchesReentrantly) {
+  on_key = [](int code) {
+    if (code == 'A') platform::DoEvents();
+  };
+  env.rt().InjectKey('A', true, 'a');
+  env.rt().InjectKey('B', true, 'b');
+  RunLoop();
+  EXPECT_EQ(trace, (std::vector<std::string>{"down 65", "down 66", "returned 66", "press 98", "returned 65",
+                                             "press 97"}));
+}
+
+TEST(FrameWait, WaitsOnTheRealEventLoopAndDispatchesWhatArrivesMeanwhile) {
+  platform::Runtime::Options o;
+  o.testing = true;
+  platform::Runtime rt(o, std::make_unique<platform::RealClock>());
+  platform::Form form("E");
+  form.Move(0, 0, 600 * 15.0, 400 * 15.0);
+  rt.SetMainForm(&form);
+  form.Show();
+  auto pane = RichTextBox::Create(form, "R2");
+  pane->Move(150, 150, 3000, 3000);
+  pane->SetVisible(true);
+  pane->SetFocus();
+  std::int64_t seen_at = -1;
+  pane->KeyDown = [&](int&, int) { seen_at = rt.clock().NowMs(); };
+  QTimer::singleShot(5, [&] {
+    QCoreApplication::postEvent(pane->widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
+  });
+  const std::int64_t start = rt.clock().NowMs();
+  rt.DoEventsFor(60);
+  const std::int64_t end = rt.clock().NowMs();
+  EXPECT_GE(end - start, 60);
+  ASSERT_GE(seen_at, 0);
+  EXPECT_LT(seen_at, end);  // delivered during the wait, not after it
 }
 
 TEST(KeyCodes, QtKeysMapToTheVirtualKeysTheProgramNames) {

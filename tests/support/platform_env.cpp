@@ -18,11 +18,12 @@ int ScriptedDialogs::MsgBox(const platform::Bytes& prompt, int flags, const plat
   return (flags & 7) == 4 ? 6 : 1;
 }
 
-PlatformEnv::PlatformEnv() {
+PlatformEnv::PlatformEnv(bool loop_dispatch) {
   auto clock = std::make_unique<platform::VirtualClock>();
   clock_ = clock.get();
   platform::Runtime::Options o;
   o.testing = true;
+  o.loop_dispatch = loop_dispatch;
   rt_ = std::make_unique<platform::Runtime>(o, std::move(clock));
   auto d = std::make_unique<ScriptedDialogs>();
   dialogs_ = d.get();

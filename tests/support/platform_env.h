@@ -46,7 +46,10 @@ class FakeLauncher : public platform::Launcher {
 
 class PlatformEnv {
  public:
-  PlatformEnv();
+  // With loop_dispatch the Qt event loop drains the input queue as in the
+  // real program (run it with QCoreApplication::processEvents); otherwise
+  // the test pumps.
+  explicit PlatformEnv(bool loop_dispatch = false);
   ~PlatformEnv();
   platform::Runtime& rt() { return *rt_; }
   platform::VirtualClock& clock() { return *clock_; }
