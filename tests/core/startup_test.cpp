@@ -244,4 +244,17 @@ TEST(Startup, PanesAreParkedBelowTheVisibleAreaWithTheirFonts) {
   EXPECT_DOUBLE_EQ(e.Im1.Width(), 15360);
 }
 
+TEST(Startup, OnlyTheFillInAndWordOrderPanesTakeEditsOfTheirOwn) {
+  testsupport::ProgramEnv env;
+  env.WriteEmptyMainDictionary();
+  ASSERT_FALSE(env.RunMain().ended);
+  auto& e = lumeran::E();
+  for (platform::RichTextBox* p : {&e.R1, &e.R2, &e.Rchon, &e.RVP1, &e.RVP2, &e.RN1, &e.RN2, &e.Rviet, &e.RABCD,
+                                   &e.Rsai, &e.RHD, &e.RHDBT, &e.RTD, &e.RDOS, &e.RAmthanh, &e.Rcachhoc, &e.Rnen,
+                                   &e.Rnen2, &e.Rnen3})
+    EXPECT_EQ(p->Edits(), platform::kEditNone) << p->Name();
+  EXPECT_EQ(e.RDT.Edits(), platform::kEditBackspace);
+  EXPECT_EQ(e.Rxep.Edits(), platform::kEditSpace);
+}
+
 }  // namespace

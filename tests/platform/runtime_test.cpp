@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -354,6 +355,16 @@ TEST_F(LoopDispatchTest, AYieldDispatchesReentrantly) {
   RunLoop();
   EXPECT_EQ(trace, (std::vector<std::string>{"down 65", "down 66", "returned 66", "press 98", "returned 65",
                                              "press 97"}));
+}
+
+TEST(RealPointer, IsPutInScreenPixelsEvenBeforeTheWindowExists) {
+  platform::Runtime::Options o;
+  o.testing = true;
+  o.real_pointer = true;
+  platform::Runtime rt(o, std::make_unique<platform::VirtualClock>());
+  QCursor::setPos(300, 200);
+  platform::SetCursorPos(0, 0);
+  EXPECT_EQ(QCursor::pos(), QPoint(0, 0));
 }
 
 TEST(FrameWait, WaitsOnTheRealEventLoopAndDispatchesWhatArrivesMeanwhile) {
