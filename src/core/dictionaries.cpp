@@ -195,6 +195,7 @@ void LoadDictHeadwords() {
   platform::LineReader in;
   in.Open(AppFile("\\datatu.txt"));  // a missing headword list ends the program
   v.DictIndex.ClearKeys();
+  v.DictIndex.ReserveKeyBytes(in.Size());
   v.LetterStart.fill(0);
   std::int32_t i = 0;
   int k = 0;

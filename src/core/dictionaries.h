@@ -44,6 +44,8 @@ class DictIndexTable {
   std::int32_t KeyCount() const { return key_count_; }
 
   void ClearKeys();
+  // Room for this many key bytes, so that appending never moves the keys.
+  void ReserveKeyBytes(std::size_t n) { keys_.reserve(n); }
   void AppendKey(std::string_view key);
   void SetPositions(std::int32_t slot, std::int32_t file_pos, std::int32_t pane_pos);
   // Bytes held, for the benchmark's account of memory.

@@ -107,7 +107,7 @@ FormE::FormE(platform::SpeechControl& speech, platform::WaveDevice& wave)
   Frame2.SetBackColor(0xC0E0FF);
   Frame3.SetCaption("Frame3");
   Frame3.SetBackColor(0xFFFFC0);
-  Im1.SetPicture(Picture("background.jpg"));
+  Im1.SetPictureFile(":/pictures/background.jpg");
   Im1.SetVisible(true);
   L1.SetVisible(true);
   L1.SetCaption("");

@@ -39,7 +39,9 @@ bool ReadAll(int fd, std::string& out) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return false;
   out.clear();
-  out.resize(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
+  // One byte more than the size, so that the read that finds the end needs
+  // no regrowth (a copy of the whole file).
+  out.resize(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 1);
   std::size_t got = 0;
   while (true) {
     if (got == out.size()) {

@@ -140,6 +140,8 @@ class LineReader {
   // The next line, or false at the end of the file.
   bool ReadLine(Bytes& line);
   bool Eof() const { return pos_ >= data_.size(); }
+  // The bytes of the file read.
+  std::size_t Size() const { return data_.size(); }
   void Close();
 
  private:

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
@@ -207,6 +208,41 @@ void Form::HandleCloseRequest() {
 
 // ---- CommandButton -------------------------------------------------------------------
 
+// Pictures scaled smoothly to a widget's size, kept until they are no
+// longer among the last few used: repaints then only copy them (the window
+// repaints often while the dictionary loads, and the hover animation paints
+// a button for every frame).
+class ScaledPixmapCache {
+ public:
+  explicit ScaledPixmapCache(std::size_t capacity) : capacity_(capacity) {}
+  const QPixmap& Get(const QPixmap& source, QSize size) {
+    auto it = std::find_if(kept_.begin(), kept_.end(), [&](const Entry& e) {
+      return e.key == source.cacheKey() && e.pixmap.size() == size;
+    });
+    if (it == kept_.end()) {
+      if (kept_.size() >= capacity_) kept_.erase(kept_.begin());
+      kept_.push_back({source.cacheKey(), source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)});
+      it = kept_.end() - 1;
+    }
+    return it->pixmap;
+  }
+
+ private:
+  struct Entry {
+    qint64 key;
+    QPixmap pixmap;
+  };
+  std::size_t capacity_;
+  std::vector<Entry> kept_;
+};
+
+// The buttons share their pictures (fourteen animation pictures and two
+// idle faces, pressed and not), so they share the scaled copies too.
+ScaledPixmapCache& ButtonFaces() {
+  static ScaledPixmapCache cache(40);
+  return cache;
+}
+
 class ButtonWidget : public QWidget {
  public:
   ButtonWidget(CommandButton& b, QWidget* parent) : QWidget(parent), b_(b) {}
@@ -216,7 +252,7 @@ class ButtonWidget : public QWidget {
     QPainter p(this);
     const QPixmap& pic = b_.pressed_ && !b_.down_picture_.isNull() ? b_.down_picture_ : b_.picture_;
     if (!pic.isNull()) {
-      p.drawPixmap(rect(), pic);
+      p.drawPixmap(0, 0, ButtonFaces().Get(pic, size()));
     } else {
       p.fillRect(rect(), ToQColor(static_cast<Color>(0x8000000F)));
     }
@@ -400,24 +436,48 @@ class ImageWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    if (!i_.picture_file_.isEmpty()) {
+      const QSize want = i_.stretch_ ? size() : QSize();
+      if (decoded_file_ != i_.picture_file_ || decoded_for_ != want) {
+        QImageReader reader(i_.picture_file_);
+        if (want.isValid()) reader.setScaledSize(want);
+        decoded_ = QPixmap::fromImage(reader.read());
+        decoded_file_ = i_.picture_file_;
+        decoded_for_ = want;
+      }
+      QPainter(this).drawPixmap(0, 0, decoded_);
+      return;
+    }
     if (i_.picture_.isNull()) return;
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (i_.stretch_)
-      p.drawPixmap(rect(), i_.picture_);
+      p.drawPixmap(0, 0, scaled_.Get(i_.picture_, size()));
     else
       p.drawPixmap(0, 0, i_.picture_);
   }
 
  private:
   Image& i_;
+  ScaledPixmapCache scaled_{1};
+  QPixmap decoded_;
+  QString decoded_file_;
+  QSize decoded_for_;
 };
 
 Image::Image(Form& parent, Bytes name) : Control(std::move(name)), w_(new ImageWidget(*this, parent.widget())) {
   RegisterSelf();
 }
 QWidget* Image::widget() const { return w_; }
-void Image::SetPicture(const QPixmap& p) { picture_ = p; w_->update(); }
+void Image::SetPicture(const QPixmap& p) {
+  picture_ = p;
+  picture_file_.clear();
+  w_->update();
+}
+void Image::SetPictureFile(const QString& path) {
+  picture_file_ = path;
+  picture_ = QPixmap();
+  w_->update();
+}
 void Image::SetStretch(bool s) { stretch_ = s; w_->update(); }
 
 // ---- Timer -------------------------------------------------------------------------------

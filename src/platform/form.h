@@ -197,6 +197,11 @@ class Image : public Control {
   QWidget* widget() const override;
   const QPixmap& Picture() const { return picture_; }
   void SetPicture(const QPixmap& p);
+  // A picture read from a file (or resource) when it is drawn, decoded
+  // straight to the size it is drawn at: a large photograph stretched over
+  // the window decodes several times faster that way.
+  void SetPictureFile(const QString& path);
+  const QString& PictureFile() const { return picture_file_; }
   bool Stretch() const { return stretch_; }
   void SetStretch(bool s);
 
@@ -204,6 +209,7 @@ class Image : public Control {
   friend class ImageWidget;
   ImageWidget* w_;
   QPixmap picture_;
+  QString picture_file_;
   bool stretch_ = false;
 };
 
