@@ -13,6 +13,23 @@ namespace lumeran {
 using platform::Bytes;
 using platform::Color;
 
+// A blank of a fill-in question (or an option, part or analysis segment):
+// Start and End are pane positions counted from 1 (caret + 1), Text its hint
+// or, once graded, its answer.
+struct BlankRec {
+  std::int16_t Start = 0;
+  std::int16_t End = 0;
+  Bytes Text;
+};
+
+// A topic reference in the hint box: its first and last caret positions in
+// RHDBT and the structure topic it names (0 for none).
+struct HintRefRec {
+  std::int16_t Start = 0;
+  std::int16_t End = 0;
+  std::int16_t Topic = 0;
+};
+
 struct Globals {
   // ---- start-up -------------------------------------------------------------
   Bytes AppPath;            // the folder current at launch
@@ -64,10 +81,13 @@ struct Globals {
   bool ReadingAloud = false;   // the read-aloud runs in the lesson pane
   bool IgnoreRightUp = false;  // a right press closed a pop-up: skip its release
   bool XTWordMode = false;     // the word-order exercise shows the shuffled words
+  std::int32_t XTSentIndex = 0, XTStep2 = 0;  // word order: the sentence on show, <Back>s since <Next>
   Bytes VanPhamIndexText;      // the topic index as shown in RVP1
   // Pointer state of each pane: 0 until the pointer first moves over it, 1
   // with the anchor in MouseX and MouseY, 2 once it has left the square.
   int HintR1 = 0, HintR2 = 0, HintRchon = 0, HintRVP1 = 0;
+  int HintRVP2 = 0;
+  int HintRN2 = 0;  // the listening question pane
   // The sentences of the lesson text: SentencePos(k), k = 1 to 200 (slot 0
   // unused), is the 1-based index in ItemText of marker k; SentenceCount the
   // number of markers; LessonTrans(k - 1) the translation of sentence k.
@@ -116,6 +136,46 @@ struct Globals {
 
   // ---- recordings --------------------------------------------------------------
   bool WaveOpen = false;  // a lesson's recording is open
+
+  // ---- exercises ---------------------------------------------------------------
+  // The question store: GroupCount(g), g = 1 to 366 (units 1-9, then topics
+  // 1-357 as groups 10-366); QTotal the question records (an empty group
+  // owns one; above 0 once loaded); QNumber the question read last.
+  std::vector<std::int16_t> GroupCount = std::vector<std::int16_t>(367);
+  std::int32_t QTotal = 0;
+  std::int32_t QNumber = 0;
+  // The exercise: QList(1 to QCount) question numbers in asking order, QPos
+  // the slot on show (0 before the first), NavDir 0 next, 1 first <Back>,
+  // above 1 a further <Back>; Unit and its UnitCount; WordOrderCount the
+  // word-order steps (2 once an answer was shown).
+  std::vector<std::int16_t> QList = std::vector<std::int16_t>(2643);
+  std::int32_t QCount = 0, QPos = 0, NavDir = 0;
+  std::int32_t Unit = 0, UnitCount = 0, WordOrderCount = 0;
+  // The question pane on show: AnswerState 0 unanswered, 1 right at the
+  // first try, -1 wrong; Score of the run; CodeMask one code per pane
+  // character; QHeading the instruction line; the <Back>/<Next> zones.
+  std::int32_t AnswerState = 0;
+  std::int32_t Score = 0;
+  Bytes CodeMask;
+  Bytes QHeading;
+  std::int32_t BackStart = 0, BackEnd = 0, NextStart = 0, NextEnd = 0;
+  // The header of the question on show: kind 1-5, heading number, base words
+  // (slot k for blank k; options for multiple choice), the right letter 1-4.
+  std::uint8_t QType = 0, QSub = 0;
+  std::vector<Bytes> BaseWords = std::vector<Bytes>(1001);
+  std::int32_t BaseWordCount = 0;
+  std::int32_t RightAnswer = 0;
+  // Blanks (slots 1 to 1000) of the question on show and their answers once
+  // graded; GeneralHint the explanation before its first "^"; DisplayText
+  // the question as written into the pane.
+  std::vector<BlankRec> Blanks = std::vector<BlankRec>(1001);
+  std::vector<BlankRec> AnswerWords = std::vector<BlankRec>(1001);
+  std::int32_t BlankCount = 0, AnswerWordCount = 0;
+  Bytes GeneralHint;
+  Bytes DisplayText;
+  // The references of the blank hint shown last that had any.
+  std::vector<HintRefRec> HintRefs = std::vector<HintRefRec>(1001);
+  std::int32_t HintRefCount = 0;
 };
 
 }  // namespace lumeran

@@ -3,6 +3,9 @@
 namespace lumeran {
 
 // Built with the find-the-error questions.
+void ShowChonsai() {}
+
+// Built with the find-the-error questions.
 void BoChonSai() {}
 
 }  // namespace lumeran

@@ -4,6 +4,8 @@
 
 namespace lumeran {
 
+// Writes the question into Rsai and builds CodeMask.
+void ShowChonsai();
 // Takes the bold off the part chosen last (its colour stays).
 void BoChonSai();
 

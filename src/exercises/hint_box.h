@@ -10,5 +10,8 @@ namespace lumeran {
 
 // Gives the highlighted text of the pane back its own colour.
 void UnhighlightWord(platform::RichTextBox& rtb);
+// Shows the base word of the blank at caret position pos of RDT in the
+// message bar.
+void ShowBaseWordPrompt(int pos);
 
 }  // namespace lumeran

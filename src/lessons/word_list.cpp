@@ -1,11 +1,16 @@
 #include "lessons/word_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "core/coded_store.h"
 #include "core/data_files.h"
 #include "core/lesson_text.h"
+#include "core/popup.h"
 #include "core/program.h"
+#include "main_window/form_e.h"
+#include "platform/pane.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/vbrt.h"
@@ -16,6 +21,10 @@ namespace {
 
 constexpr int kRecordLength = 24;
 constexpr std::size_t kWordLength = 20;
+// The context sentence's pop-up: light text on dark blue, the word red.
+constexpr Color kContextBack = 0x750000;
+constexpr Color kContextText = 0xFFFFC0;
+constexpr Color kContextWordColor = 255;
 
 struct VocabEntry {
   Bytes Word;  // exactly 20 characters, blank-padded
@@ -27,6 +36,7 @@ struct WordListVars {
   std::vector<VocabEntry> VocabList = std::vector<VocabEntry>(1);
   bool ChosenDirty = false;
   VocabEntry VocabRec;
+  Bytes ContextSentence;
 };
 
 WordListVars& V() { return ModuleVars<WordListVars>(); }
@@ -141,10 +151,154 @@ void RewriteChosenWords() {
   files.Open(kFileWordList, path, kRecordLength);
 }
 
-// Built with the word list module.
-void SelectChosenLine() {}
+Bytes ChosenWord(int i) {
+  const WordListVars& v = V();
+  if (i < 1 || i > G().ChosenCount || i >= static_cast<int>(v.VocabList.size())) return {};
+  return platform::Trim(v.VocabList[static_cast<std::size_t>(i)].Word);
+}
 
-// Built with the word list module.
-void ShowChosenContext(const Bytes& /*text*/) {}
+void DeleteChosenWords(int m, int n) {
+  Globals& g = G();
+  WordListVars& v = V();
+  m = std::max(m, 1);
+  n = std::min(n, g.ChosenCount);
+  if (m > n) return;
+  std::vector<VocabEntry> kept(1);
+  kept.reserve(static_cast<std::size_t>(g.ChosenCount - (n - m + 1)) + 2);
+  for (std::int32_t i = 1; i <= g.ChosenCount; ++i)
+    if (i < m || i > n) kept.push_back(v.VocabList[static_cast<std::size_t>(i)]);
+  g.ChosenCount = static_cast<std::int32_t>(kept.size()) - 1;
+  kept.emplace_back();  // the spare slot
+  v.VocabList = std::move(kept);
+  RewriteChosenWords();
+}
+
+void SelectChosenLine() {
+  Globals& g = G();
+  WordListVars& v = V();
+  platform::RichTextBox& rchon = E().Rchon;
+  rchon.SetSelLength(0);
+  long long p = rchon.SelStart();
+  if (p == 0) p = 1;
+  const long long n = rchon.GetLineFromChar(static_cast<int>(p)) + 1;
+  // The caret on the empty line after the last entry reads the spare slot.
+  const VocabEntry entry =
+      n >= 1 && n < static_cast<long long>(v.VocabList.size()) ? v.VocabList[static_cast<std::size_t>(n)] : VocabEntry{};
+  g.CurWord = platform::Trim(entry.Word);
+  v.VocabRec = entry;
+
+  // The CR that ends the caret's line; the word stands right before it.
+  const Bytes& text = g.ItemText;
+  const auto length = static_cast<long long>(text.size());
+  auto at = [&text](long long i) { return text[static_cast<std::size_t>(i - 1)]; };
+  long long q = p;
+  if (q <= length && at(q) == '\r') ++q;
+  while (q <= length && at(q) != '\r') ++q;
+  const long long start = q - static_cast<long long>(g.CurWord.size()) - 1;
+  g.CaretPos = static_cast<std::int32_t>(std::max<long long>(0, start));
+  rchon.SetSelStart(g.CaretPos);
+  rchon.SetSelLength(static_cast<int>(g.CurWord.size()));
+}
+
+Bytes& ContextSentence() { return V().ContextSentence; }
+
+void ReadContextSentence() {
+  Globals& g = G();
+  WordListVars& v = V();
+  v.ContextSentence.clear();
+  long long pos = v.VocabRec.SentenceFilePos;
+  int file = kFileDataAv;
+  if (pos < 0) {
+    pos = -pos;
+    file = kFileSpAv;
+  }
+  ReadLoop(platform::Runtime::Get().files().At(file), pos, [&v](std::uint8_t, std::string_view token, long long) {
+    if (token == "`" || token == "@" || token == "\r" || token == "_") return false;
+    if (token == "\t") return true;
+    if (token == "|") {
+      v.ContextSentence += ' ';
+    } else {
+      v.ContextSentence += token;
+    }
+    return true;
+  });
+  g.LookupResult = v.ContextSentence;
+  g.CurWord = v.ContextSentence;
+}
+
+void ShowChosenContext(const Bytes& text) {
+  Globals& g = G();
+  WordListVars& v = V();
+  platform::RichTextBox& rhd = E().RHD;
+  rhd.SetText("");
+  FitRHD(text);
+  v.VocabRec.Word = platform::LCase(v.VocabRec.Word);
+  const Bytes w = platform::Trim(v.VocabRec.Word);
+  const Bytes s = platform::Trim(platform::LCase(text));
+  // The search runs on the trimmed text; the pane holds the text as given,
+  // so a match is moved by the blanks the trim took off its start.
+  const auto lead = static_cast<long long>(text.size() - platform::LTrim(text).size());
+  if (!w.empty()) {
+    const Bytes patterns[] = {" " + w + " ", " " + w + ".", " " + w + ",", w + " ", " " + w, "\"" + w};
+    for (const Bytes& pattern : patterns) {
+      const long long m = platform::InStr(s, pattern);
+      if (m == 0) continue;
+      rhd.SetSelStart(static_cast<int>(std::max<long long>(0, m - 1 + lead)));
+      rhd.SetSelLength(static_cast<int>(w.size()) + 1);
+      rhd.SetSelColor(kContextWordColor);
+      break;
+    }
+  }
+  rhd.SetSelStart(0);
+  g.ShowSentence = false;
+  ShowRnen();
+}
+
+void FitRHD(const Bytes& text) {
+  FormE& e = E();
+  platform::RichTextBox& rhd = e.RHD;
+  const platform::RichTextBox& rchon = e.Rchon;
+  const double avail =
+      (rchon.Left() + rchon.Width() - rhd.Left()) - static_cast<double>(platform::IDiv(rchon.Width(), 22));
+  const std::vector<Bytes> words = platform::Split(text, ' ');
+  long long s = static_cast<long long>(std::count(text.begin(), text.end(), ' '));
+  if (s > 0) --s;
+  auto join = [&words](long long last) {
+    Bytes line;
+    for (long long k = 0; k <= last && k < static_cast<long long>(words.size()); ++k) {
+      if (k > 0) line += ' ';
+      line += words[static_cast<std::size_t>(k)];
+    }
+    return line;
+  };
+  // The first line of the sentence cut into ever more lines of equal word
+  // counts until it fits. Two words (or one) wider than the box cannot be
+  // cut further: the search ends there and the box takes their width.
+  long long lines = 1;
+  Bytes line = text;
+  while (e.TextWidth(line) > avail) {
+    ++lines;
+    const long long last = s / lines + 1;
+    line = join(last);
+    if (last <= 1) break;
+  }
+  const double width = e.TextWidth("  ") + e.TextWidth(line);
+  const double height = static_cast<double>(lines + 2) * e.TextHeight(text) + e.TextWidth(" ");
+
+  rhd.SetText("");
+  rhd.SetVisible(true);
+  rhd.SetSelIndent(0);
+  rhd.SetBackColor(kContextBack);
+  rhd.SetSelColor(kContextText);
+  rhd.SetSelFontSize(e.FontSize());
+  rhd.SetSelText(text);
+  rhd.SetWidth(width);
+  rhd.SetHeight(height);
+  rhd.SetSelStart(std::max(0, rhd.Length() - 1));
+  const int k = rhd.GetLineFromChar(rhd.SelStart()) + 1;
+  rhd.SetHeight(k * e.TextHeight(line) + e.TextWidth(" "));
+  rhd.SetSelStart(0);
+  rhd.SetSelColor(0);
+}
 
 }  // namespace lumeran

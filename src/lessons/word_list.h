@@ -1,5 +1,7 @@
 // The learner's word list "\data.c" (24-byte records: a 20-character word
-// and the signed position of its context sentence), shown in the pane Rchon.
+// and the signed position of its context sentence), shown in the pane Rchon:
+// the list in memory, the entry picked on a line of Rchon and the sentence
+// it came from, shown in the pop-up.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +22,26 @@ void SaveChosenWords();
 // Replaces "\data.c" by the list as a whole, through a temporary file, and
 // reopens its file number on the new file.
 void RewriteChosenWords();
-// Makes the entry on the caret's line of Rchon current and selects its word.
+// The word of entry i (1 to ChosenCount) without its padding; empty for
+// any other i.
+Bytes ChosenWord(int i);
+// Removes entries m to n (from 1, clamped to the list) and replaces
+// "\data.c" by the rest, renumbered from 1.
+void DeleteChosenWords(int m, int n);
+
+// Makes the entry on the caret's line of Rchon current (VocabRec, CurWord)
+// and selects its word.
 void SelectChosenLine();
-// Shows a chosen word's context sentence in the pop-up RHD.
+// The sentence of the entry picked last, as ReadContextSentence read it.
+Bytes& ContextSentence();
+// Reads the sentence the entry picked last was taken from (a reading lesson,
+// or a speaking text for a negative position) into ContextSentence,
+// LookupResult and CurWord.
+void ReadContextSentence();
+// Shows a chosen word's context sentence in the pop-up RHD, the word red.
 void ShowChosenContext(const Bytes& text);
+// Writes a context sentence into RHD on a dark background, sized to break
+// it into lines of equal word counts that fit beside the word list.
+void FitRHD(const Bytes& text);
 
 }  // namespace lumeran

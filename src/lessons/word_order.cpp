@@ -1,11 +1,300 @@
 #include "lessons/word_order.h"
 
+#include <algorithm>
+
+#include "core/panes.h"
+#include "core/program.h"
+#include "core/word_lookup.h"
+#include "exercises/exercise_engine.h"
+#include "exercises/question_pane.h"
+#include "lessons/structure_topics.h"
+#include "main_window/form_e.h"
+#include "platform/errors.h"
+#include "platform/pane.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/vbrt.h"
+
 namespace lumeran {
 
-// Built with the word-order exercise.
-void ExitRxep() {}
+namespace {
 
-// Built with the word-order exercise.
-void GoiRxep() {}
+using platform::RichTextBox;
+
+// "Put the words of the English sentence in order."
+const Bytes kInstruction = "X\xC9p \xF0\xFAng c\xE1" "c t\xD9 trong c\xE2u Ti\xC9ng Anh.";
+constexpr Color kTextColor = 0x750000;
+constexpr Color kTranslationColor = 0x393971;
+constexpr Color kRightColor = 0xFF0000;
+constexpr Color kRed = 255;
+constexpr double kIndent = 285.1654;
+constexpr int kLeft = 0, kCentred = 2;
+constexpr int kSentenceTries = 20;
+constexpr char kTab = '\t', kCR = '\r';
+constexpr char kMarker = static_cast<char>(160);
+// A shuffle pass that leaves the sentence in order is repeated; after this
+// many passes the first word that breaks the order is put second instead.
+constexpr int kShufflePasses = 1000;
+
+bool IsLineChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ' || c == '\''; }
+
+Bytes KeepLineChars(const Bytes& s) {
+  Bytes out;
+  for (const char c : s)
+    if (IsLineChar(c)) out += c;
+  return out;
+}
+
+bool StartsWith(const Bytes& s, const Bytes& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// ItemText character i (1-based), or 0 outside the text.
+char ItemChar(long long i) {
+  const Bytes& t = G().ItemText;
+  return i >= 1 && i <= static_cast<long long>(t.size()) ? t[static_cast<std::size_t>(i - 1)] : '\0';
+}
+
+std::int32_t SentencePosAt(std::int32_t k) {
+  const auto& pos = G().SentencePos;
+  return k >= 1 && k < static_cast<std::int32_t>(pos.size()) ? pos[static_cast<std::size_t>(k)] : 0;
+}
+
+Bytes TranslationOf(std::int32_t k) {
+  const auto& trans = G().LessonTrans;
+  const auto piece = static_cast<std::size_t>(k - 1);
+  return k >= 1 && piece < trans.size() ? trans[piece] : Bytes();
+}
+
+// The next sentence number: after the last sentence comes the first.
+void AdvanceSentence() {
+  Globals& g = G();
+  if (g.XTSentIndex >= g.SentenceCount - 1) {
+    g.XTSentIndex = 1;
+  } else {
+    ++g.XTSentIndex;
+  }
+}
+
+// Writes text at the caret with the paragraph and character format given.
+void Write(RichTextBox& pane, const Bytes& text, int alignment, double indent, Color color) {
+  pane.SetSelAlignment(alignment);
+  pane.SetSelIndent(indent);
+  pane.SetSelColor(color);
+  pane.SetSelBold(G().ButtonFontSize == 13);
+  pane.SetSelText(text);
+}
+
+Bytes JoinWords(const std::vector<Bytes>& words) {
+  Bytes out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) out += ' ';
+    out += words[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+WordOrderVars& WordOrder() { return ModuleVars<WordOrderVars>(); }
+
+void GoiRxep() {
+  Globals& g = G();
+  g.XTSentIndex = g.SentenceCount;
+  g.XTStep2 = 0;
+  FormE& e = E();
+  NewXepTuQuestion(e.Rxep);
+  OpenPane(e.Rxep, e.Frame3);
+}
+
+void NewXepTuQuestion(RichTextBox& pane) {
+  Globals& g = G();
+  WordOrderVars& v = WordOrder();
+  g.RightClickPending = false;
+  v.XTActive = true;
+  v.XTSentence.clear();
+  g.CurWord.clear();
+  v.XTAnswerShown = false;
+  pane.SetText("");
+
+  // The first sentence with at least three blanks (four words), or the
+  // last one tried.
+  std::int32_t k = 1;
+  for (int tries = 1; tries <= kSentenceTries; ++tries) {
+    AdvanceSentence();
+    if (g.XTStep2 == 1) AdvanceSentence();
+    k = g.XTSentIndex;
+    v.XTSentence.clear();
+    int blanks = 0;
+    for (long long i = SentencePosAt(k); i >= 1 && i <= SentencePosAt(k + 1); ++i) {
+      const char c = ItemChar(i);
+      if (c == kTab || c == kCR || c == kMarker || c == '\0') continue;
+      v.XTSentence += c;
+      if (c == ' ') ++blanks;
+    }
+    if (blanks >= 3) break;
+  }
+  v.XTTranslation = platform::Trim(TranslationOf(k));
+  v.XTSentence = platform::Trim(v.XTSentence);
+
+  Write(pane, kInstruction + "\r\r", kCentred, 0, kTextColor);
+  Write(pane, v.XTTranslation + "\r\r", kLeft, kIndent, kTranslationColor);
+  v.XTLineStart = pane.SelStart();
+  if (g.XTWordMode) {
+    ShuffleXepTuWords();
+    Write(pane, v.XTLine + "\r", kLeft, kIndent, kTextColor);
+    MarkXepTuPrefix(pane);
+  }
+  const int caret = g.XTWordMode ? pane.SelStart() : v.XTLineStart;
+  pane.SetSelStart(pane.Length());
+  pane.SetSelText("\r\r\r");
+  AppendBackNext(pane);
+  pane.SetSelStart(caret);
+}
+
+void ShuffleXepTuWords() {
+  WordOrderVars& v = WordOrder();
+  std::vector<Bytes> words = platform::Split(v.XTSentence, ' ');
+  v.XTWordCount = static_cast<std::int32_t>(words.size());
+  const int n = static_cast<int>(words.size()) - 1;  // the index of the last word
+  // The line is out of order once its first two words no longer begin the
+  // sentence. A sentence of one or two words, or one whose later words all
+  // begin it that way, cannot be put out of order: one pass is made and the
+  // line taken as it comes.
+  const auto in_order = [&] { return n >= 1 && StartsWith(v.XTSentence, words[0] + " " + words[1]); };
+  const auto breaks_order = [&](const Bytes& w) { return !StartsWith(v.XTSentence, words[0] + " " + w); };
+  const bool can_break = n >= 2 && std::any_of(words.begin() + 1, words.end(), breaks_order);
+  platform::Runtime& rt = platform::Runtime::Get();
+  platform::Random& random = rt.random();
+  int passes = 0;
+  do {
+    random.Randomize(rt.clock().Timer());
+    for (int i = 1; i <= 2 * n; ++i) {
+      const int a = random.Draw(n);
+      const int b = random.Draw(n);
+      if (a != b) std::swap(words[static_cast<std::size_t>(a)], words[static_cast<std::size_t>(b)]);
+    }
+    ++passes;
+  } while (can_break && in_order() && passes < kShufflePasses);
+  if (can_break && in_order()) {
+    const auto it = std::find_if(words.begin() + 2, words.end(), breaks_order);
+    std::iter_swap(words.begin() + 1, it);
+  }
+  v.XTLine = KeepLineChars(JoinWords(words)) + " ";
+  v.XTLineSaved = v.XTLine;
+  v.XTAnswer = KeepLineChars(v.XTSentence);
+  v.XTPrefixLen = XepTuCorrectPrefix();
+}
+
+std::int16_t XepTuCorrectPrefix() {
+  const WordOrderVars& v = WordOrder();
+  const std::size_t length = v.XTLine.size();
+  std::size_t last = 0;
+  std::size_t j = 1;
+  for (; j <= length; ++j) {
+    if (j > v.XTAnswer.size() || Lower(v.XTLine[j - 1]) != Lower(v.XTAnswer[j - 1])) break;
+    if (v.XTAnswer[j - 1] == ' ') last = j;
+  }
+  if (j == length) last = length;
+  return platform::Int16(static_cast<double>(last));
+}
+
+void MarkXepTuPrefix(RichTextBox& pane) {
+  WordOrderVars& v = WordOrder();
+  const std::int32_t prefix = XepTuCorrectPrefix();
+  pane.SetSelStart(v.XTLineStart);
+  pane.SetSelLength(prefix);
+  pane.SetSelColor(kRightColor);
+  pane.SetSelStart(v.XTLineStart + prefix);
+  pane.SetSelLength(static_cast<int>(v.XTLine.size()) - prefix);
+  pane.SetSelColor(kTextColor);
+  pane.SetSelStart(v.XTLineStart + prefix);
+  v.XTPrefixLen = prefix;
+}
+
+void MoveXepTuWord(RichTextBox& pane) {
+  Globals& g = G();
+  WordOrderVars& v = WordOrder();
+  pane.SetSelLength(pane.SelLength() + 1);  // the word's blank goes with it
+  v.XTSelLen = pane.SelLength();
+  v.XTSelStart = pane.SelStart();
+  const std::int32_t p = v.XTLineStart + v.XTPrefixLen;
+  pane.SetSelStart(p);
+  if (!g.CurWord.empty()) {
+    if (p < v.XTSelStart) v.XTSelStart += v.XTSelLen;
+    pane.SetSelText(g.CurWord + " ");
+    g.CurWord.clear();
+    pane.SetSelStart(v.XTSelStart);
+    pane.SetSelLength(v.XTSelLen);
+    pane.SetSelText("");
+    v.XTLine = platform::Mid(pane.Text(), v.XTLineStart + 1, static_cast<long long>(v.XTLine.size()));
+  }
+  if (XepTuCorrectPrefix() <= v.XTPrefixLen) {
+    ResetXepTuLine(pane);
+  } else {
+    v.XTLineSaved = v.XTLine;
+  }
+  MarkXepTuPrefix(pane);
+}
+
+void ResetXepTuLine(RichTextBox& pane) {
+  WordOrderVars& v = WordOrder();
+  pane.SetSelStart(v.XTLineStart);
+  pane.SetSelLength(static_cast<int>(v.XTLine.size()));
+  pane.SetSelColor(kTextColor);
+  pane.SetSelText(v.XTLineSaved);
+  v.XTLine = v.XTLineSaved;
+  G().CurWord.clear();
+  MarkXepTuPrefix(pane);
+}
+
+void ShowXepTuAnswer(RichTextBox& pane) {
+  Globals& g = G();
+  WordOrderVars& v = WordOrder();
+  if (v.XTPrefixLen < static_cast<std::int32_t>(v.XTLine.size())) {
+    pane.SetSelStart(pane.Length());
+    pane.SetSelColor(kRed);
+    if (g.XTWordMode) pane.SetSelText("!");
+  }
+  pane.SetSelStart(pane.Length());
+  pane.SetSelColor(kTextColor);
+  pane.SetSelText("\r\r" + v.XTSentence);
+  v.XTAnswerShown = true;
+  g.WordOrderCount = 2;
+}
+
+void NextXepTuQuestion(RichTextBox& pane) {
+  WordOrderVars& v = WordOrder();
+  v.XTActive = false;
+  ShowXepTuAnswer(pane);
+  v.HintRxep = 0;
+  v.XTAnswerShown = true;
+  NewXepTuQuestion(pane);
+}
+
+void ExitRxep() {
+  Globals& g = G();
+  FormE& e = E();
+  if (g.TopicMode) {
+    // A word-order question of an exercise built from structure topics.
+    HideQuestionPane(e.Rxep);
+    if (g.QCount > 1 && g.WordOrderCount < 2) {
+      ShowQuestion();
+    } else {
+      ClearVanPhamMarks();
+      g.WordOrderCount = 0;
+      e.Rnen3.SetVisible(false);
+    }
+    return;
+  }
+  g.LookupResult.clear();
+  HideRHD();
+  ClosePane(e.Rxep, e.Frame3);
+  try {
+    e.R2.SetFocus();
+  } catch (const platform::PlatformError&) {
+    // The lesson pane may be hidden; the focus then stays where it is.
+  }
+}
 
 }  // namespace lumeran

@@ -1,11 +1,65 @@
-// The word-order exercise in the pane Rxep.
+// The word-order exercise in the pane Rxep: one English sentence at a time
+// with its translation and its words shuffled; the learner carries the
+// words back into order one by one, and only a word that extends the
+// correct beginning of the sentence is accepted.
+//
+// The sentences are those of the lesson tables (ItemText, SentencePos,
+// SentenceCount, LessonTrans): the open lesson's, or a word-order question
+// that the exercise engine set up as a one-sentence lesson. Callers set the
+// program-wide XTWordMode, XTSentIndex and XTStep2 before a question.
 #pragma once
+
+#include <cstdint>
+
+#include "core/globals.h"
+
+namespace platform {
+class RichTextBox;
+}
 
 namespace lumeran {
 
+// The exercise's own state, one instance per run.
+struct WordOrderVars {
+  Bytes XTSentence;     // the sentence, markers, tabs and CRs removed, trimmed
+  std::int32_t XTWordCount = 0;
+  Bytes XTTranslation;  // its translation, trimmed
+  Bytes XTLine;         // the word line as shown: letters, blanks and "'", one blank at the end
+  Bytes XTAnswer;       // the sentence reduced the same way, without the final blank
+  Bytes XTLineSaved;    // the last accepted word line
+  std::int32_t XTLineStart = 0;  // caret position where the word line begins
+  std::int32_t XTPrefixLen = 0;  // length of the line's correct beginning
+  std::int32_t XTSelStart = 0, XTSelLen = 0;  // the word being carried (with its blank)
+  bool XTActive = false;         // a question has been set up
+  bool XTAnswerShown = false;    // the answer is shown: the next Enter sets a new sentence
+  int HintRxep = 0;              // pointer state of Rxep
+};
+WordOrderVars& WordOrder();
+
+// Opens the exercise on the open lesson's sentences in Frame3, from
+// sentence 1.
+void GoiRxep();
+// Picks the next sentence (with at least 3 blanks, at most 20 tries) and
+// writes its question into the pane.
+void NewXepTuQuestion(platform::RichTextBox& pane);
+// Shuffles the words of XTSentence into XTLine (the first word stays first,
+// and the line never begins like the sentence).
+void ShuffleXepTuWords();
+// The length of the correct beginning of XTLine, in whole words with their
+// blank; the whole length when the line is right.
+std::int16_t XepTuCorrectPrefix();
+// Colours the correct beginning blue and puts the caret after it.
+void MarkXepTuPrefix(platform::RichTextBox& pane);
+// Carries the selected word (CurWord) to the end of the correct beginning;
+// a move that does not lengthen it is undone.
+void MoveXepTuWord(platform::RichTextBox& pane);
+// Puts the last accepted word line back.
+void ResetXepTuLine(platform::RichTextBox& pane);
+// Appends the sentence (after a red "!" when the line is not right yet).
+void ShowXepTuAnswer(platform::RichTextBox& pane);
+// Goes on to another sentence (<Next>, <Back>).
+void NextXepTuQuestion(platform::RichTextBox& pane);
 // Leaves the exercise (Esc, through the Esc chain of the panes).
 void ExitRxep();
-// Opens the exercise on the open lesson's sentences in Frame3.
-void GoiRxep();
 
 }  // namespace lumeran

@@ -24,11 +24,20 @@ void Control::RegisterSelf() {
   Runtime::Get().Register(this);
   registered_ = true;
   QWidget* w = widget();
+  own_widget_ = w;
   // Our own focus model decides; Qt must not move the focus on a click.
   w->setFocusPolicy(Qt::NoFocus);
   w->setMouseTracking(true);
   w->setAttribute(Qt::WA_InputMethodEnabled, false);
   w->setVisible(visible_);
+}
+
+void Control::DeleteWidget() {
+  if (registered_ && Runtime::Exists()) {
+    Runtime::Get().Unregister(this);
+    registered_ = false;
+  }
+  delete own_widget_.data();
 }
 
 void Control::ApplyGeometry() {

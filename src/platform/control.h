@@ -3,6 +3,7 @@
 // their default actions.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -88,6 +89,9 @@ class Control {
   // A left press gives the focus to a control that can take it.
   void FocusFromClick();
   void RegisterSelf();
+  // Deletes the control's widget unless its window already did: controls
+  // whose widgets paint from the control call this in their destructor.
+  void DeleteWidget();
 
   Bytes name_;
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -98,6 +102,7 @@ class Control {
   int pressed_button_ = 0;  // the button whose press this control received
   bool registered_ = false;
   bool after_dblclick_ = false;
+  QPointer<QWidget> own_widget_;
 };
 
 // Moves the focus from `from` to the next (or previous) control that can take

@@ -280,6 +280,8 @@ CommandButton::CommandButton(Form& parent, Bytes name)
   RegisterSelf();
 }
 
+CommandButton::~CommandButton() { DeleteWidget(); }
+
 QWidget* CommandButton::widget() const { return w_; }
 
 void CommandButton::SetCaption(const Bytes& c) {
@@ -391,6 +393,7 @@ class FrameWidget : public QWidget {
 Frame::Frame(Form& parent, Bytes name) : Control(std::move(name)), w_(new FrameWidget(*this, parent.widget())) {
   RegisterSelf();
 }
+Frame::~Frame() { DeleteWidget(); }
 QWidget* Frame::widget() const { return w_; }
 void Frame::SetCaption(const Bytes& c) {
   caption_ = c;
@@ -422,6 +425,7 @@ class LabelWidget : public QWidget {
 Label::Label(Form& parent, Bytes name) : Control(std::move(name)), w_(new LabelWidget(*this, parent.widget())) {
   RegisterSelf();
 }
+Label::~Label() { DeleteWidget(); }
 QWidget* Label::widget() const { return w_; }
 void Label::SetCaption(const Bytes& c) { caption_ = c; w_->update(); }
 void Label::SetBackColor(Color c) { back_color_ = c; w_->update(); }
@@ -467,6 +471,7 @@ class ImageWidget : public QWidget {
 Image::Image(Form& parent, Bytes name) : Control(std::move(name)), w_(new ImageWidget(*this, parent.widget())) {
   RegisterSelf();
 }
+Image::~Image() { DeleteWidget(); }
 QWidget* Image::widget() const { return w_; }
 void Image::SetPicture(const QPixmap& p) {
   picture_ = p;
@@ -526,6 +531,8 @@ CurtainPanel::CurtainPanel(Form& over, Bytes name)
     : Control(std::move(name)), w_(new CurtainWidget(*this, over.widget())), over_(over) {
   RegisterSelf();
 }
+
+CurtainPanel::~CurtainPanel() { DeleteWidget(); }
 
 QWidget* CurtainPanel::widget() const { return w_; }
 

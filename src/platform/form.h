@@ -97,6 +97,7 @@ class ButtonWidget;
 class CommandButton : public Control {
  public:
   CommandButton(Form& parent, Bytes name);
+  ~CommandButton() override;
   QWidget* widget() const override;
 
   // The caption as stored (two-byte VNI or plain ASCII); "&&" shows "&".
@@ -146,6 +147,7 @@ class FrameWidget;
 class Frame : public Control {
  public:
   Frame(Form& parent, Bytes name);
+  ~Frame() override;
   QWidget* widget() const override;
   const Bytes& Caption() const { return caption_; }
   void SetCaption(const Bytes& c);
@@ -164,6 +166,7 @@ class LabelWidget;
 class Label : public Control {
  public:
   Label(Form& parent, Bytes name);
+  ~Label() override;
   QWidget* widget() const override;
   const Bytes& Caption() const { return caption_; }
   void SetCaption(const Bytes& c);
@@ -194,6 +197,7 @@ class ImageWidget;
 class Image : public Control {
  public:
   Image(Form& parent, Bytes name);
+  ~Image() override;
   QWidget* widget() const override;
   const QPixmap& Picture() const { return picture_; }
   void SetPicture(const QPixmap& p);
@@ -241,6 +245,7 @@ class CurtainWidget;
 class CurtainPanel : public Control {
  public:
   CurtainPanel(Form& over, Bytes name);
+  ~CurtainPanel() override;
   QWidget* widget() const override;
   Color BackColor() const { return back_color_; }
   void SetBackColor(Color c);

@@ -98,6 +98,7 @@ class PaneEdit : public QTextEdit {
 class RichPane : public RichTextBox {
  public:
   RichPane(Form& parent, Bytes name);
+  ~RichPane() override { DeleteWidget(); }
   QWidget* widget() const override { return edit_; }
 
   Bytes Text() const override;
@@ -204,6 +205,7 @@ class RichPane : public RichTextBox {
   template <class T>
   std::optional<T> ReadPara(const std::function<T(const ParaFormat&)>& get) const;
   void WritePara(const std::function<void(QTextBlockFormat&)>& change);
+  QTextBlock LastTouchedBlock(const QTextCursor& c) const;
   void Reset();
   void InsertBytes(QTextCursor& c, const Bytes& text, const QTextCharFormat& fmt);
   void UpdateWrapWidth();
@@ -442,11 +444,23 @@ void RichPane::WriteChar(const std::function<void(QTextCharFormat&)>& qt_change,
   ++revision_;
 }
 
+// The last paragraph a selection touches: one that ends with a paragraph's
+// CR does not reach into the next paragraph.
+QTextBlock RichPane::LastTouchedBlock(const QTextCursor& c) const {
+  const int end = c.selectionEnd();
+  if (c.hasSelection() && end > c.selectionStart()) {
+    const QTextBlock b = doc_->findBlock(end);
+    if (b.position() == end) return doc_->findBlock(end - 1);
+    return b;
+  }
+  return doc_->findBlock(end);
+}
+
 template <class T>
 std::optional<T> RichPane::ReadPara(const std::function<T(const ParaFormat&)>& get) const {
   const QTextCursor c = edit_->textCursor();
   const QTextBlock first = doc_->findBlock(c.selectionStart());
-  const QTextBlock last = doc_->findBlock(c.selectionEnd());
+  const QTextBlock last = LastTouchedBlock(c);
   std::optional<T> value = get(FromQt(first.blockFormat()));
   for (QTextBlock b = first.next(); b.isValid() && b.blockNumber() <= last.blockNumber(); b = b.next())
     if (!(get(FromQt(b.blockFormat())) == *value)) return std::nullopt;
@@ -456,7 +470,7 @@ std::optional<T> RichPane::ReadPara(const std::function<T(const ParaFormat&)>& g
 void RichPane::WritePara(const std::function<void(QTextBlockFormat&)>& change) {
   QTextCursor c = edit_->textCursor();
   const QTextBlock first = doc_->findBlock(c.selectionStart());
-  const QTextBlock last = doc_->findBlock(c.selectionEnd());
+  const QTextBlock last = LastTouchedBlock(c);
   for (QTextBlock b = first; b.isValid() && b.blockNumber() <= last.blockNumber(); b = b.next()) {
     QTextCursor bc(b);
     QTextBlockFormat f = b.blockFormat();

@@ -9,6 +9,7 @@ DATA="$WORK/data"
 mkdir -p "$DATA"
 : >"$DATA/datatu.txt"
 : >"$DATA/data.mtd"
+: >"$DATA/Yes1"  # set up before: no first-run set-up
 start_tutor "$DATA"
 
 win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"

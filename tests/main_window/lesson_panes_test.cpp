@@ -352,6 +352,7 @@ TEST_F(LessonPaneTest, ARightClickOnATitleStartsItsDictationInsteadOfOpeningIt) 
   EXPECT_FALSE(e().R2.Visible());
   EXPECT_EQ(G().CurItem, kSummerEntry);
   EXPECT_FALSE(G().RightClickPending);
+  for (int esc = 0; esc < 3; ++esc) Type(vk::kEscape, 27);  // ends the dictation it started (key help, translation, pane)
   // A right release that closed a pop-up is not taken for a click.
   G().IgnoreRightUp = true;
   ClickTitle(kWalkEntry, platform::kRightButton);

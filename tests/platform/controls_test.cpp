@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QPointer>
 
 #include "platform/codepage.h"
 #include "platform/errors.h"
@@ -170,6 +171,17 @@ TEST_F(ControlsTest, TheCurtainLiesOverTheWindowInScreenTwips) {
   // Screen twips: the client area starts at (4, 23) px on the screen.
   EXPECT_EQ(fc1.widget()->geometry(), QRect(4, 20, 200, 400));
   EXPECT_TRUE(fc1.widget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST_F(ControlsTest, ADestroyedControlTakesItsWidgetAlong) {
+  auto fc1 = std::make_unique<platform::CurtainPanel>(*form, "FC1");
+  fc1->Show();
+  QPointer<QWidget> w = fc1->widget();
+  ASSERT_TRUE(w);
+  fc1.reset();
+  EXPECT_TRUE(w.isNull());
+  // And the window still paints without it.
+  form->Refresh();
 }
 
 }  // namespace

@@ -253,6 +253,18 @@ TEST_F(PaneTest, ParagraphFormatsCoverTouchedParagraphsAndSurviveASplit) {
   EXPECT_EQ(pane->SelAlignment(), std::nullopt);
 }
 
+TEST_F(PaneTest, ASelectionEndingWithALineBreakFormatsOnlyItsOwnParagraphs) {
+  pane->SetText("title\rbody");
+  pane->SetSelStart(0);
+  pane->SetSelLength(6);  // the title with its CR
+  pane->SetSelAlignment(2);
+  pane->SetSelStart(7);
+  EXPECT_EQ(pane->SelAlignment(), std::optional<int>(0));
+  pane->SetSelStart(0);
+  pane->SetSelLength(6);
+  EXPECT_EQ(pane->SelAlignment(), std::optional<int>(2));
+}
+
 TEST_F(PaneTest, EmptyingThePaneResetsItToItsFont) {
   pane->SetText("x");
   pane->SetSelStart(0);

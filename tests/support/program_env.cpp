@@ -19,6 +19,7 @@ ProgramEnv::ProgramEnv(int w, int h, int voices) {
   wave_ = std::make_unique<platform::WaveDevice>(audio_->CreateChannel());
   program_ = std::make_unique<lumeran::Program>(*speech_, *wave_);
   program_->g.AppPath = dir_.path();
+  dir_.Write("Yes1", "");  // a folder set up before: the first-run tests remove it
 }
 
 ProgramEnv::~ProgramEnv() {

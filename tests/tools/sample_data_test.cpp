@@ -46,7 +46,7 @@ TEST_F(SampleData, BuildsWithNothingToWarnAboutButWhatIsMeant) {
   ASSERT_TRUE(result_->ok) << Errors(result_->diags);
   // The recording left out on purpose, and the tiny dictionary's line count.
   const std::string warnings = Warnings(result_->diags);
-  EXPECT_EQ(result_->diags.warnings().size(), 2u) << warnings;
+  EXPECT_EQ(result_->diags.warnings().size(), 3u) << warnings;  // and listening lesson 7's duplicate choice
   EXPECT_NE(warnings.find("sound/9.wav is left out on purpose"), std::string::npos) << warnings;
   EXPECT_NE(warnings.find("fewer than 336,946"), std::string::npos) << warnings;
   const std::string& report = result_->report;

@@ -10,7 +10,10 @@
 #include "lib/dictionary_corpora.h"
 #include "lib/document_corpora.h"
 #include "lib/lesson_corpora.h"
+#include "lib/listening_store.h"
+#include "lib/questions.h"
 #include "lib/recordings.h"
+#include "lib/topics.h"
 #include "lib/user_files.h"
 #include "platform/files.h"
 
@@ -24,9 +27,12 @@ std::vector<std::unique_ptr<Corpus>> AllCorpora() {
   all.push_back(MakeSecondDictionary());
   all.push_back(MakeReadingList());
   all.push_back(MakeSpeakingList());
+  all.push_back(MakeTopicStore());
+  all.push_back(MakeQuestionStore());
   all.push_back(MakeRecordings());
   all.push_back(MakeStudyGuide());
   all.push_back(MakeListeningTemplate());
+  all.push_back(MakeListeningStore());
   all.push_back(MakeUserFiles());
   return all;
 }

@@ -1,0 +1,297 @@
+// The exercise engine: unit exercises of 25 questions (the last taking the
+// rest), exercises from marked topics (an empty topic asks its one record),
+// the shuffle of longer lists, <Next> and <Back>, the end of a unit exercise
+// with its score and the endless topic exercise, the pane of each kind, Esc,
+// and the topic opened from a hint reference.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/panes.h"
+#include "core/program.h"
+#include "exercise_env.h"
+#include "exercises/exercise_engine.h"
+#include "exercises/question_store.h"
+#include "lessons/structure_topics.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/vbrt.h"
+
+namespace {
+
+using exercisetest::ExerciseTest;
+using exercisetest::X1;
+using platform::RichTextBox;
+namespace vk = platform::vk;
+using lumeran::Bytes;
+using lumeran::G;
+
+std::vector<int> Range(int from, int to) {
+  std::vector<int> v(static_cast<std::size_t>(to - from + 1));
+  std::iota(v.begin(), v.end(), from);
+  return v;
+}
+
+std::vector<int> Sorted(std::vector<int> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+class ExerciseEngineTest : public ExerciseTest {
+ protected:
+  // Opens unit n through its menu button and starts exercise b of it.
+  void StartUnitExercise(int n, int b) {
+    e().But(n + 9).Click();
+    G().CurItem = b;
+    G().Score = 0;
+    lumeran::BuildUnitExercise();
+  }
+  // Opens the structure section, marks the topics and starts their exercise.
+  void StartTopicExercise(std::initializer_list<int> topics) {
+    e().but3.Click();
+    for (int t : topics) lumeran::VanPham().VPFlag[static_cast<std::size_t>(t)] = lumeran::kTopicMarked;
+    lumeran::BuildTopicExercise();
+  }
+  void Next() {
+    G().NavDir = 0;
+    lumeran::ShowQuestion();
+  }
+  void Back() {
+    G().NavDir += 1;
+    lumeran::ShowQuestion();
+  }
+  int OnShow() const { return G().QList[static_cast<std::size_t>(G().QPos)]; }
+};
+
+TEST_F(ExerciseEngineTest, AUnitListsOneExercisePerTwentyFiveQuestions) {
+  e().but10.Click();
+  EXPECT_EQ(G().CurSection, 10);
+  EXPECT_EQ(G().Unit, 1);
+  EXPECT_EQ(G().UnitCount, 60);
+  EXPECT_TRUE(e().RN1.Visible());
+  EXPECT_EQ(e().RN1.Text(), X1("\tBài Tập  1\r\tBài Tập  2\r"));
+  // The topic titles are loaded for the hints.
+  EXPECT_EQ(lumeran::VanPham().VPTitle[2], X1("Mạo từ"));
+
+  e().but11.Click();  // 24 questions: no exercise
+  EXPECT_EQ(G().UnitCount, 24);
+  EXPECT_EQ(e().RN1.Text(), "");
+}
+
+TEST_F(ExerciseEngineTest, AnExerciseAsksTwentyFiveQuestionsTheLastAlsoTheRest) {
+  struct Case {
+    int unit, exercise;
+    std::vector<int> questions;
+  };
+  const Case cases[] = {
+      {1, 1, Range(1, 25)},
+      {1, 2, Range(26, 60)},  // 35 questions
+      {3, 1, Range(exercisetest::kUnit3Base + 1, exercisetest::kUnit3Base + 25)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.unit) + "/" + std::to_string(c.exercise));
+    StartUnitExercise(c.unit, c.exercise);
+    EXPECT_EQ(Sorted(QList()), c.questions);
+    EXPECT_EQ(G().QPos, 1);
+    EXPECT_EQ(G().QNumber, OnShow());
+    lumeran::ExitExercise(e().RDT);
+  }
+}
+
+TEST_F(ExerciseEngineTest, ALinePastTheListOpensNothing) {
+  StartUnitExercise(1, 3);
+  EXPECT_EQ(G().QCount, 0);
+  EXPECT_FALSE(e().RDT.Visible());
+  EXPECT_TRUE(e().RN1.Visible());
+}
+
+TEST_F(ExerciseEngineTest, TheListLineOpensTheExercise) {
+  e().but10.Click();
+  ASSERT_TRUE(e().RN1.HasFocus());
+  e().RN1.SetSelStart(static_cast<int>(e().RN1.Text().find('\r')) + 3);  // on line 2
+  env().Key(vk::kReturn, 13);
+  env().Pump();
+  EXPECT_EQ(G().CurItem, 2);
+  EXPECT_EQ(G().QCount, 35);
+  EXPECT_TRUE(e().RDT.Visible());
+  EXPECT_TRUE(e().Frame1.Visible());
+  EXPECT_EQ(e().Caption(), G().CaptionPad + "    Cau " + platform::Str(OnShow()));
+}
+
+TEST_F(ExerciseEngineTest, MarkedTopicsGiveTheirQuestionsAndAnEmptyTopicItsRecord) {
+  // Topics 2 (no questions) and 3 (three): four questions, six or fewer
+  // keep their order.
+  StartTopicExercise({2, 3});
+  EXPECT_TRUE(G().TopicMode);
+  EXPECT_EQ(QList(), (std::vector<int>{exercisetest::kTopic2First, exercisetest::kTopic3First,
+                                      exercisetest::kTopic3First + 1, exercisetest::kTopic3First + 2}));
+  EXPECT_EQ(G().QPos, 1);
+  EXPECT_TRUE(e().RDT.Visible());
+  EXPECT_TRUE(e().Frame2.Visible());  // over the topic index
+}
+
+TEST_F(ExerciseEngineTest, SevenQuestionsAreShuffledByTwentyOneRandomPairs) {
+  e().but3.Click();
+  for (int t : {3, 6}) lumeran::VanPham().VPFlag[static_cast<std::size_t>(t)] = lumeran::kTopicMarked;
+  // The same draws on a copy of the generator.
+  platform::Runtime& rt = platform::Runtime::Get();
+  platform::Random copy(rt.random().State());
+  copy.Randomize(rt.clock().Timer());
+  std::vector<int> expected = Range(exercisetest::kTopic3First, exercisetest::kTopic3First + 2);
+  for (int q : Range(exercisetest::kTopic6First, exercisetest::kTopic6First + 3)) expected.push_back(q);
+  for (int k = 0; k < 21; ++k) {
+    const auto a = static_cast<std::size_t>(7 * copy.Rnd());
+    const auto b = static_cast<std::size_t>(7 * copy.Rnd());
+    std::swap(expected[a], expected[b]);
+  }
+  lumeran::BuildTopicExercise();
+  EXPECT_EQ(QList(), expected);
+  EXPECT_EQ(Sorted(QList()), Sorted(expected));
+}
+
+TEST_F(ExerciseEngineTest, BackShowsTheSameQuestionThenStepsBackAndWraps) {
+  StartUnitExercise(1, 1);
+  const std::vector<int> list = QList();
+  Next();
+  ASSERT_EQ(G().QPos, 2);
+  Back();  // the first <Back> after <Next>: the same question afresh
+  EXPECT_EQ(G().QPos, 2);
+  EXPECT_EQ(G().QNumber, list[1]);
+  Back();
+  EXPECT_EQ(G().QPos, 1);
+  EXPECT_EQ(G().QNumber, list[0]);
+  Back();  // from the first to the last
+  EXPECT_EQ(G().QPos, 25);
+  EXPECT_EQ(G().QNumber, list[24]);
+  EXPECT_TRUE(e().RDT.Visible());
+}
+
+TEST_F(ExerciseEngineTest, NextAfterTheLastQuestionEndsAUnitExerciseWithItsScore) {
+  for (int score : {7, 0}) {
+    SCOPED_TRACE(score);
+    StartUnitExercise(1, 1);
+    while (G().QPos < G().QCount) Next();
+    const Bytes last_caption = e().Caption();
+    G().Score = score;
+    Next();
+    EXPECT_FALSE(e().RDT.Visible());
+    EXPECT_TRUE(e().Frame1.Visible());
+    EXPECT_TRUE(e().RN1.Visible());
+    EXPECT_TRUE(e().RN1.HasFocus());
+    EXPECT_EQ(G().QPos, 1);
+    // The score when there is one; the caption of the last question stays
+    // otherwise.
+    EXPECT_EQ(e().Caption(), score ? G().CaptionPad + "Ban da lam dung  7/25 = 28%" : last_caption);
+  }
+}
+
+TEST_F(ExerciseEngineTest, ATopicExerciseStartsAgainWithoutAScore) {
+  StartTopicExercise({2, 3});
+  G().Score = 3;
+  const std::vector<int> list = QList();
+  for (int k = 0; k < 4; ++k) Next();
+  EXPECT_EQ(G().QPos, 1);
+  EXPECT_EQ(G().QNumber, list[0]);
+  EXPECT_TRUE(e().RDT.Visible());
+  EXPECT_EQ(e().Caption(), G().CaptionPad + "    Cau " + platform::Str(list[0]));
+}
+
+TEST_F(ExerciseEngineTest, EachKindOpensItsPane) {
+  struct Case {
+    int number;  // in unit 3
+    int kind;
+    RichTextBox* pane;
+    const char* heading;
+  };
+  const Case cases[] = {
+      {1, 1, &e().RABCD, "Hãy chọn câu đúng để thay vào ______"},
+      {2, 2, &e().Rsai, "Hãy chọn chỗ sai trong câu sau đây:"},
+      {4, 4, &e().RDT, "Điền Từ thích hợp vào chỗ trống hoặc không điền:"},
+      {5, 5, &e().RDT, "THE SIMPLE PRESENT \\ THE PRESENT CONTINUOUS?"},
+  };
+  e().but12.Click();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    G().QList[1] = static_cast<std::int16_t>(exercisetest::kUnit3Base + c.number);
+    G().QCount = 1;
+    lumeran::StartExercise();
+    EXPECT_EQ(G().QType, c.kind);
+    EXPECT_EQ(G().QHeading, X1(c.heading));
+    for (RichTextBox* p : {&e().RABCD, &e().Rsai, &e().RDT}) EXPECT_EQ(p->Visible(), p == c.pane);
+    EXPECT_TRUE(e().Frame1.Visible());
+    if (c.kind == 2) {
+      EXPECT_EQ(G().RightAnswer, 1);
+    }
+    if (c.kind == 5) {
+      EXPECT_EQ(G().BaseWords[1], "walk");
+    }
+    lumeran::ExitExercise(*c.pane);
+  }
+}
+
+TEST_F(ExerciseEngineTest, AWordOrderQuestionBecomesAOneSentenceLesson) {
+  e().but12.Click();
+  G().QList[1] = static_cast<std::int16_t>(exercisetest::kUnit3Base + 3);
+  G().QCount = 1;
+  lumeran::StartExercise();
+  EXPECT_EQ(G().QType, 3);
+  EXPECT_TRUE(G().XTWordMode);
+  EXPECT_EQ(G().WordOrderCount, 1);
+  ASSERT_FALSE(G().LessonTrans.empty());
+  EXPECT_EQ(G().LessonTrans[0], X1("Tôi đi bộ đến trường với bạn tôi.\r"));
+  EXPECT_EQ(G().LessonTrans.back(), "end.");
+  EXPECT_TRUE(e().Rxep.Visible());
+}
+
+TEST_F(ExerciseEngineTest, EscLeavesAUnitExerciseForItsList) {
+  for (int score : {4, 0}) {
+    SCOPED_TRACE(score);
+    StartUnitExercise(1, 2);
+    G().Score = score;
+    G().BaseWordCount = 3;
+    ASSERT_TRUE(lumeran::CloseTopPopup(e().RDT));  // the Esc chain
+    EXPECT_FALSE(e().RDT.Visible());
+    EXPECT_TRUE(e().Frame1.Visible());
+    EXPECT_TRUE(e().RN1.HasFocus());
+    EXPECT_FALSE(e().Rnen3.Visible());
+    EXPECT_EQ(e().Rnen3.Top(), G().ScreenH + 100);
+    EXPECT_EQ(G().BaseWordCount, 0);
+    EXPECT_EQ(e().Caption(), score ? G().CaptionPad + "Ban da lam dung  4/35 = 11%" : G().AppTitle);
+  }
+}
+
+TEST_F(ExerciseEngineTest, EscLeavesATopicExerciseForTheIndexWithoutMarks) {
+  StartTopicExercise({2, 3});
+  lumeran::ExitExercise(e().RDT);
+  EXPECT_FALSE(e().RDT.Visible());
+  EXPECT_FALSE(e().Frame2.Visible());
+  EXPECT_TRUE(e().RVP1.HasFocus());
+  EXPECT_EQ(e().Caption(), G().AppTitle);
+  EXPECT_EQ(lumeran::VanPham().VPFlag[2], lumeran::kTopicMarkable);
+  EXPECT_EQ(lumeran::VanPham().VPFlag[3], lumeran::kTopicMarkable);
+}
+
+TEST_F(ExerciseEngineTest, AHintReferenceOpensItsTopicOverTheQuestion) {
+  StartUnitExercise(1, 1);
+  G().HintRefCount = 2;
+  G().HintRefs[1] = {5, 10, 0};
+  G().HintRefs[2] = {20, 30, 3};
+  lumeran::ClickHintReference(20);  // Start < pos: not yet
+  EXPECT_FALSE(e().RVP2.Visible());
+  lumeran::ClickHintReference(6);  // a reference that names no topic
+  EXPECT_FALSE(e().RVP2.Visible());
+  lumeran::ClickHintReference(30);
+  EXPECT_TRUE(e().RVP2.Visible());
+  EXPECT_TRUE(e().Frame3.Visible());
+  EXPECT_NE(e().RVP2.Text().find(X1("The green river.")), Bytes::npos);
+
+  e().RHDBT.SetVisible(true);
+  lumeran::CloseTopicView();
+  EXPECT_FALSE(e().RVP2.Visible());
+  EXPECT_FALSE(e().Frame3.Visible());
+  EXPECT_FALSE(e().Frame2.Visible());
+  EXPECT_TRUE(e().RHDBT.HasFocus());
+}
+
+}  // namespace

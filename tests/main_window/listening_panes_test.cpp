@@ -1,0 +1,296 @@
+// The listening panes as the learner uses them: the list RN1 opened by the
+// listening button, lines opened by a click or Enter, the question RN2 with
+// its recording replayed by the right button, the right choice clickable
+// from just after its "-", wrong clicks greying, <Back> and <Next>, the
+// score in the caption, Esc in either pane, a missing recording falling
+// back to the voice, word look-up in the revealed transcript, and a unit's
+// list in the same pane.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/data_files.h"
+#include "core/wave_playback.h"
+#include "core/word_lookup.h"
+#include "exercises/question_pane.h"
+#include "listening_env.h"
+#include "main_window/listening_panes.h"
+#include "platform/vbrt.h"
+
+namespace {
+
+using namespace listeningtest;
+
+class ListeningPanesTest : public ListeningTest {
+ protected:
+  void SetUp() override {
+    ListeningTest::SetUp();
+    OpenListeningList();
+    ASSERT_TRUE(rn1().Visible());
+  }
+  // The texts the speech engine was given since the last call.
+  std::vector<std::string> NewlySpoken() {
+    const auto calls = env().engine().Calls();
+    std::vector<std::string> out;
+    for (std::size_t i = seen_; i < calls.size(); ++i) out.push_back(calls[i].text);
+    seen_ = calls.size();
+    return out;
+  }
+  // The segment boundaries the device plays now.
+  std::pair<int, int> Playing() { return {e().MM.From(), e().MM.To()}; }
+  std::pair<int, int> SegmentBounds(int k) {
+    const auto& pos = lumeran::WavePlayback().WaveSegPos;
+    return {pos[static_cast<std::size_t>(k - 1)], pos[static_cast<std::size_t>(k)]};
+  }
+  std::size_t seen_ = 0;
+};
+
+TEST_F(ListeningPanesTest, TheButtonOpensTheListAndAClickStartsTheLessonWithItsRecording) {
+  EXPECT_TRUE(rn1().HasFocus());
+  EXPECT_EQ(rn1().SelText(), "\tUnit  1");
+  // Letters and F2 do nothing in the list.
+  Type('W', 'w');
+  Type(vk::kF2);
+  EXPECT_FALSE(e().RTD.Visible());
+  EXPECT_FALSE(e().RDOS.Visible() && e().RDOS.Top() == 0);
+
+  OpenLesson(1);
+  ASSERT_TRUE(rn2().Visible());
+  EXPECT_TRUE(rn2().HasFocus());
+  EXPECT_EQ(G().CurItem, 1);
+  EXPECT_EQ(KcuRecord(lumeran::kKcuListeningCaret), ListLine(1) + 2) << "the caret where the line was clicked";
+  EXPECT_TRUE(G().WaveOpen);
+  EXPECT_TRUE(lumeran::IsWavePlaying());
+  EXPECT_EQ(Playing(), SegmentBounds(ListenRun().CurSegment));
+  EXPECT_EQ(ListenRun().CurSegment, Listening().Items[static_cast<std::size_t>(ListenRun().CurLessonItem)].Segment);
+}
+
+TEST_F(ListeningPanesTest, TheRightButtonReplaysAndItsReleaseCountsAsAnAnswer) {
+  OpenLesson(1);
+  lumeran::StopWave();
+  ASSERT_FALSE(lumeran::IsWavePlaying());
+  // After the layout the caret stands at the end of the pane: the right
+  // press replays the sentence, the release counts as a wrong answer.
+  env().ClickChar(rn2(), 5, platform::kRightButton);
+  env().Pump();
+  EXPECT_TRUE(lumeran::IsWavePlaying());
+  EXPECT_EQ(Playing(), SegmentBounds(ListenRun().CurSegment));
+  EXPECT_EQ(G().AnswerState, -1);
+  ClickRightChoice();
+  EXPECT_TRUE(ListenRun().Transcript.empty());
+  EXPECT_EQ(G().Score, 0) << "a replay before answering loses the point";
+  EXPECT_FALSE(lumeran::IsWavePlaying()) << "the reveal stops the recording";
+}
+
+TEST_F(ListeningPanesTest, TheRightChoiceCountsFromJustAfterItsDash) {
+  struct Case {
+    int offset;  // from the right choice's first character
+    bool right;
+  };
+  // -1 is the blank after "-"; -2 the "-" itself, which is not the choice.
+  for (const Case& c : {Case{-1, true}, Case{0, true}, Case{3, true}, Case{-2, false}}) {
+    SCOPED_TRACE(c.offset);
+    G().Score = 0;
+    OpenLesson(1);
+    ASSERT_TRUE(rn2().Visible());
+    const int at = ChoiceStart(ListenRun().RightChoice) + c.offset;
+    env().ClickChar(rn2(), at);
+    env().Pump();
+    EXPECT_EQ(ListenRun().Transcript.empty(), c.right);
+    EXPECT_EQ(G().AnswerState, c.right ? 1 : -1);
+    EXPECT_EQ(G().Score, c.right ? 1 : 0);
+    Type(vk::kEscape, 27);
+    ASSERT_FALSE(rn2().Visible());
+  }
+}
+
+TEST_F(ListeningPanesTest, AWrongClickGreysItsChoiceAndTheRightOneThenScoresNothing) {
+  OpenLesson(1);
+  const int wrong = AWrongChoice();
+  ClickChoice(wrong);
+  EXPECT_EQ(G().AnswerState, -1);
+  EXPECT_EQ(ColourAt(rn2(), ChoiceStart(wrong)), kGreyed);
+  EXPECT_EQ(ColourAt(rn2(), ChoiceStart(ListenRun().RightChoice)), kBody);
+  EXPECT_FALSE(ListenRun().Transcript.empty());
+
+  ClickRightChoice();
+  EXPECT_TRUE(ListenRun().Transcript.empty());
+  EXPECT_EQ(G().Score, 0);
+  for (int k = 1; k <= 4; ++k)
+    EXPECT_EQ(ColourAt(rn2(), ChoiceStart(k)), k == ListenRun().RightChoice ? kBody : kGreyed) << k;
+  // A click on the revealed pane's choices changes nothing more.
+  ClickChoice(AWrongChoice());
+  EXPECT_EQ(G().Score, 0);
+  EXPECT_EQ(G().AnswerState, -1);
+}
+
+TEST_F(ListeningPanesTest, RightAnswersThroughTheLessonPutTheScoreIntoTheCaption) {
+  const Bytes title = e().Caption();
+  OpenLesson(1);
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(rn2().Visible());
+    ClickRightChoice();
+    EXPECT_EQ(G().Score, n);
+    EXPECT_EQ(e().Caption(), title);
+    ClickNext();
+  }
+  EXPECT_FALSE(rn2().Visible());
+  EXPECT_TRUE(rn1().HasFocus());
+  EXPECT_EQ(rn1().SelText(), "\tUnit  1");
+  EXPECT_EQ(e().Caption(), G().CaptionPad + "Ban da lam dung  10/10 = 100%");
+  // Opening a line starts afresh: caption back, score 0.
+  OpenLesson(2);
+  EXPECT_EQ(e().Caption(), title);
+  EXPECT_EQ(G().Score, 0);
+}
+
+TEST_F(ListeningPanesTest, BackOnTheFirstItemOnlyCountsAsAnAnswer) {
+  OpenLesson(1);
+  const int first = ListenRun().CurLessonItem;
+  ClickBack();
+  EXPECT_TRUE(rn2().Visible());
+  EXPECT_EQ(ListenRun().CurLessonItem, first);
+  EXPECT_EQ(G().AnswerState, -1);
+
+  // From the third item: back to the second, laid out afresh; <Next> then
+  // shows the third again, not a new one.
+  ClickNext();
+  const int second = ListenRun().CurLessonItem;
+  ClickNext();
+  const int third = ListenRun().CurLessonItem;
+  ClickBack();
+  EXPECT_EQ(ListenRun().CurLessonItem, second);
+  EXPECT_EQ(G().AnswerState, 0);
+  EXPECT_FALSE(ListenRun().Transcript.empty());
+  ClickNext();
+  EXPECT_EQ(ListenRun().CurLessonItem, third);
+  EXPECT_EQ(ListenRun().HistPos, 3);
+}
+
+TEST_F(ListeningPanesTest, OnTheLastNewItemBackEndsTheLessonToo) {
+  OpenLesson(2);
+  ClickRightChoice();
+  ClickNext();
+  ASSERT_EQ(ListenRun().HistPos, 2);
+  ClickBack();
+  EXPECT_FALSE(rn2().Visible());
+  EXPECT_EQ(e().Caption(), G().CaptionPad + "Ban da lam dung  1/2 = 50%");
+}
+
+TEST_F(ListeningPanesTest, EscInTheQuestionShowsTheScoreEscInTheListDoesNot) {
+  const Bytes title = e().Caption();
+  // Three of ten items, two right.
+  OpenLesson(1);
+  ClickRightChoice();
+  ClickNext();
+  ClickChoice(AWrongChoice());
+  ClickNext();
+  ClickRightChoice();
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(rn2().Visible());
+  EXPECT_TRUE(rn1().Visible());
+  EXPECT_TRUE(rn1().HasFocus());
+  EXPECT_EQ(e().Caption(), G().CaptionPad + "Ban da lam dung  2/10 = 20%");
+
+  // Esc in the list while an item is open closes the item, no score shown.
+  OpenLesson(1);
+  ClickRightChoice();
+  rn1().SetFocus();
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(rn2().Visible());
+  EXPECT_TRUE(rn1().Visible());
+  EXPECT_EQ(e().Caption(), title);
+  // Esc again leaves the list for the listening button.
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(rn1().Visible());
+  EXPECT_FALSE(e().Frame1.Visible());
+  EXPECT_TRUE(e().but4.HasFocus());
+}
+
+TEST_F(ListeningPanesTest, AMissingRecordingIsReportedAndTheVoiceSpeaks) {
+  ASSERT_EQ(G().SoundOn, 1);
+  NewlySpoken();
+  rn1().SetSelStart(ListLine(9));
+  std::vector<Bytes> messages = MessagesDuring([&] { Type(vk::kReturn, 13); });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("9.wav"), Bytes::npos);
+  ASSERT_TRUE(rn2().Visible());
+  EXPECT_FALSE(G().WaveOpen);
+  const std::string said = "lesson 9 is short.";
+  EXPECT_EQ(NewlySpoken(), (std::vector<std::string>{said}));
+  // The right button says it again.
+  env().ClickChar(rn2(), 5, platform::kRightButton);
+  env().Pump();
+  EXPECT_EQ(NewlySpoken(), (std::vector<std::string>{said}));
+  // The message comes once per run.
+  Type(vk::kEscape, 27);
+  messages = MessagesDuring([&] { Type(vk::kReturn, 13); });
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(rn2().Visible());
+}
+
+TEST_F(ListeningPanesTest, TheRevealedTranscriptLooksWordsUp) {
+  OpenLesson(1);
+  // A letter opens the headword pane in the question.
+  Type('R', 'r');
+  EXPECT_TRUE(e().RTD.Visible());
+  // The first Esc clears the search word, the second closes the pane.
+  Type(vk::kEscape, 27);
+  Type(vk::kEscape, 27);
+  ASSERT_FALSE(e().RTD.Visible());
+  ASSERT_TRUE(rn2().Visible());
+
+  ClickRightChoice();
+  ASSERT_TRUE(ListenRun().Transcript.empty());
+  const Bytes text = rn2().Text();
+  const Bytes transcript = X1(LessonOneSentences()[static_cast<std::size_t>(ListenRun().CurSegment - 1)]);
+  const int at = static_cast<int>(text.rfind(transcript)) + 1;  // the first word's second letter
+  ASSERT_GT(at, G().NextEnd);
+  env().ClickChar(rn2(), at);
+  env().Pump();
+  EXPECT_TRUE(e().RHD.Visible());
+  const Bytes first_word = transcript.substr(0, transcript.find(' '));
+  EXPECT_EQ(platform::LCase(G().CurWord), platform::LCase(first_word));
+
+  // The release that ends a double click looks nothing up.
+  lumeran::HideRHD();
+  env().DoubleClickChar(rn2(), at);
+  EXPECT_FALSE(G().DblClickFlag);
+  G().CurWord.clear();
+  lumeran::HideRHD();
+  lumeran::RN2_DblClick();
+  lumeran::RN2_MouseUp(platform::kLeftButton, 0, 0, 0);
+  EXPECT_FALSE(e().RHD.Visible());
+  EXPECT_FALSE(G().DblClickFlag);
+}
+
+TEST_F(ListeningPanesTest, TheEmptyLineAfterTheLastLessonOpensNothing) {
+  rn1().SetSelStart(ListLine(10));
+  Type(vk::kReturn, 13);
+  EXPECT_EQ(G().CurItem, 10);
+  EXPECT_FALSE(rn2().Visible());
+  EXPECT_TRUE(rn1().Visible());
+  EXPECT_EQ(KcuRecord(lumeran::kKcuListeningCaret), ListLine(10));
+}
+
+TEST_F(ListeningPanesTest, AUnitListUsesTheSamePaneAndGivesTheFocusToTheListeningButton) {
+  Type(vk::kEscape, 27);
+  ASSERT_FALSE(rn1().Visible());
+  G().CurSection = 12;
+  G().UnitCount = 60;
+  lumeran::OpenListPane();
+  env().Pump();
+  ASSERT_TRUE(rn1().Visible());
+  EXPECT_EQ(rn1().Text(), "\tB\xe0i T\xcfp  1\r\tB\xe0i T\xcfp  2\r");
+  // The down arrow selects the next line whole.
+  Type(vk::kDown);
+  EXPECT_EQ(rn1().SelText(), "\tB\xe0i T\xcfp  2");
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(rn1().Visible());
+  EXPECT_TRUE(e().but4.HasFocus());
+  EXPECT_EQ(KcuRecord(13), 0) << "leaving writes no caret";
+}
+
+}  // namespace

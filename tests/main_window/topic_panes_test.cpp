@@ -1,0 +1,263 @@
+// The structure section's panes: the index as the button opens it, a topic
+// opened by a click or Enter and closed back to the index, marking with the
+// right button and Enter in marking mode, Esc clearing the marks and then
+// leaving, the arrows between headings, and the topic pane's look-ups.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/reading_lists.h"
+#include "lessons/structure_topics.h"
+#include "main_window/topic_panes.h"
+#include "platform/rich_doc.h"
+#include "study_env.h"
+
+namespace {
+
+using namespace studytest;
+using lumeran::Lists;
+using lumeran::VanPham;
+
+constexpr platform::Color kBody = 0x750000;
+constexpr platform::Color kHeading = 0x393971;
+constexpr platform::Color kMarked = 0xFF0000;
+
+// The colour of the character at pos.
+platform::Color ColourAt(const RichTextBox& pane, int pos) {
+  int at = 0;
+  for (const platform::Paragraph& p : pane.Content().paragraphs) {
+    for (const platform::Run& r : p.runs) {
+      if (pos < at + static_cast<int>(r.text.size())) return r.format.color;
+      at += static_cast<int>(r.text.size());
+    }
+    ++at;
+  }
+  return 0;
+}
+
+class TopicPanesTest : public StudyTest {
+ protected:
+  void SetUp() override {
+    StudyTest::SetUp();
+    ClickControl(e().but3);
+    ASSERT_TRUE(rvp1().Visible());
+    // The pointer moving over the index takes the start hint out of the
+    // message bar.
+    env().Move(rvp1(), QPointF(10, 10));
+    env().Move(rvp1(), QPointF(210, 210));
+    ASSERT_FALSE(e().RDOS.Visible());
+  }
+  RichTextBox& rvp1() { return e().RVP1; }
+  RichTextBox& rvp2() { return e().RVP2; }
+  static int LineStart(int t) { return t <= 1 ? 0 : Lists().ItemEnd[static_cast<std::size_t>(t - 1)]; }
+  // A click on the title of topic t's index line.
+  void ClickTopic(int t, int button = platform::kLeftButton) {
+    const int at = LineStart(t) + 5;
+    rvp1().SetSelStart(at);
+    env().ClickChar(rvp1(), at, button);
+  }
+  // The colours of topic t's title in the index, one letter per character:
+  // 'n' body, 'h' heading, 'B' marked.
+  std::string TitleColours(int t) {
+    std::string out;
+    for (int pos = LineStart(t + 1) - 3; pos < LineStart(t + 1) - 1; ++pos) {
+      const platform::Color c = ColourAt(rvp1(), pos);
+      out += c == kBody ? 'n' : c == kHeading ? 'h' : c == kMarked ? 'B' : '?';
+    }
+    return out;
+  }
+  std::uint8_t Flag(int t) { return VanPham().VPFlag[static_cast<std::size_t>(t)]; }
+};
+
+TEST_F(TopicPanesTest, TheButtonOpensTheNumberedIndexUnderItsHeadings) {
+  EXPECT_EQ(G().CurSection, 3);
+  EXPECT_TRUE(G().TopicMode);
+  EXPECT_TRUE(e().Frame1.Visible());
+  EXPECT_TRUE(rvp1().HasFocus());
+  const Bytes start = X1("*Ngữ pháp cơ bản\r 1.\t\tMạo từ\r 2.\t\tThì hiện tại\r 3\t\tCách đọc\r*Mở rộng\r 4.\t\tCâu điều kiện\r"
+                         " 5\t\tChủ đề phụ AG\r");
+  EXPECT_EQ(rvp1().Text().substr(0, start.size()), start);
+  EXPECT_EQ(G().VanPhamIndexText, rvp1().Text());
+  for (int t : {1, 5}) EXPECT_EQ(TitleColours(t), "hh") << t;
+  for (int t : {2, 3, 4, 6}) EXPECT_EQ(TitleColours(t), "nn") << t;
+}
+
+TEST_F(TopicPanesTest, AClickOpensTheTopicAndEscInTheIndexTakesItDown) {
+  ClickTopic(3);
+  ASSERT_TRUE(rvp2().Visible());
+  EXPECT_TRUE(e().Frame2.Visible());
+  EXPECT_EQ(G().CurItem, 3);
+  EXPECT_EQ(rvp2().Text(), X1("Thì hiện tại\rThe green river.\r"));
+  EXPECT_EQ(ColourAt(rvp2(), 0), kHeading);
+  EXPECT_EQ(ColourAt(rvp2(), static_cast<int>(X1("Thì hiện tại\r").size())), kBody);
+  EXPECT_TRUE(rvp2().HasFocus());
+  EXPECT_EQ(G().IndexCaretPos, LineStart(3) + 1);
+
+  // With the topic on show, Esc reaching the index closes the topic and
+  // selects its line again.
+  rvp1().SetFocus();
+  Press(vk::kEscape, 27);
+  EXPECT_FALSE(rvp2().Visible());
+  EXPECT_FALSE(e().Frame2.Visible());
+  EXPECT_TRUE(rvp1().Visible());
+  EXPECT_TRUE(rvp1().HasFocus());
+  EXPECT_EQ(rvp1().SelStart(), LineStart(3) + 1);
+  EXPECT_EQ(rvp1().SelLength(), LineStart(4) - LineStart(3) - 1);
+  EXPECT_EQ(G().CurItem, 3);
+}
+
+TEST_F(TopicPanesTest, EscInTheTopicGoesBackToItsLineAndThenToTheMenu) {
+  ClickTopic(6);
+  ASSERT_TRUE(rvp2().Visible());
+  Press(vk::kEscape, 27);
+  EXPECT_FALSE(rvp2().Visible());
+  EXPECT_FALSE(e().Frame2.Visible());
+  ASSERT_TRUE(rvp1().HasFocus());
+  EXPECT_EQ(G().CurItem, 6);
+  EXPECT_EQ(rvp1().SelStart(), LineStart(6) + 1);
+  EXPECT_EQ(rvp1().SelLength(), LineStart(7) - LineStart(6) - 1);
+  Press(vk::kEscape, 27);
+  EXPECT_FALSE(rvp1().Visible());
+  EXPECT_TRUE(e().but3.HasFocus());
+}
+
+TEST_F(TopicPanesTest, TheArrowsChooseALineAndEnterOpensIt) {
+  Press(vk::kDown);
+  EXPECT_EQ(G().CurItem, 2);
+  EXPECT_EQ(rvp1().SelStart(), LineStart(2) + 1);
+  // Right jumps to the next heading (the pane's own move follows).
+  Press(vk::kRight);
+  EXPECT_EQ(G().CurItem, 5);
+  EXPECT_EQ(rvp1().SelStart(), LineStart(5) + 1);
+  Press(vk::kDown);
+  EXPECT_EQ(G().CurItem, 6);
+  Press(vk::kReturn, 13);
+  ASSERT_TRUE(rvp2().Visible());
+  EXPECT_EQ(rvp2().Text(), X1("Câu điều kiện\rIf it is hot, we walk.\r"));
+}
+
+TEST_F(TopicPanesTest, TheRightButtonMarksAndUnmarksMarkableTopics) {
+  ClickTopic(2, platform::kRightButton);
+  EXPECT_EQ(Flag(2), lumeran::kTopicMarked);
+  EXPECT_TRUE(G().RightClickPending);
+  EXPECT_EQ(TitleColours(2), "BB");
+  EXPECT_EQ(rvp1().SelLength(), 0);
+  EXPECT_FALSE(rvp2().Visible());
+
+  ClickTopic(6, platform::kRightButton);
+  EXPECT_EQ(Flag(6), lumeran::kTopicMarked);
+  // In marking mode a left click toggles instead of opening.
+  ClickTopic(2);
+  EXPECT_EQ(Flag(2), lumeran::kTopicMarkable);
+  EXPECT_EQ(TitleColours(2), "nn");
+  EXPECT_TRUE(G().RightClickPending);
+  EXPECT_EQ(rvp1().SelLength(), 0);
+  EXPECT_FALSE(rvp2().Visible());
+
+  // Unmarking the last mark ends marking mode; the line stays selected.
+  ClickTopic(6, platform::kRightButton);
+  EXPECT_EQ(Flag(6), lumeran::kTopicMarkable);
+  EXPECT_FALSE(G().RightClickPending);
+  EXPECT_EQ(TitleColours(6), "nn");
+  EXPECT_EQ(rvp1().SelStart(), LineStart(6) + 1);
+  EXPECT_GT(rvp1().SelLength(), 0);
+  // A left click opens topics again.
+  ClickTopic(6);
+  EXPECT_TRUE(rvp2().Visible());
+}
+
+TEST_F(TopicPanesTest, PlainTopicsAndHeadingsCannotBeMarked) {
+  for (int t : {4, 1, 5}) {
+    SCOPED_TRACE(t);
+    ClickTopic(t, platform::kRightButton);
+    EXPECT_EQ(Flag(t), lumeran::kTopicPlain);
+    EXPECT_FALSE(G().RightClickPending) << "marking mode ends at once";
+    EXPECT_EQ(TitleColours(t).find('B'), std::string::npos);
+    EXPECT_FALSE(rvp2().Visible());
+  }
+}
+
+TEST_F(TopicPanesTest, EnterInMarkingModeGoesToTheExerciseNotToTheTopic) {
+  ClickTopic(3, platform::kRightButton);
+  ASSERT_TRUE(G().RightClickPending);
+  Press(vk::kReturn, 13);
+  EXPECT_FALSE(rvp2().Visible());
+  EXPECT_TRUE(G().TopicMode);
+}
+
+TEST_F(TopicPanesTest, EscClearsTheMarksFirstAndThenLeavesTheSection) {
+  ClickTopic(2, platform::kRightButton);
+  ClickTopic(6, platform::kRightButton);
+  ClickTopic(3, platform::kRightButton);
+  const int caret = rvp1().SelStart();
+  // The key help in the message bar goes first.
+  Press(vk::kF2);
+  ASSERT_TRUE(e().RDOS.Visible());
+  Press(vk::kEscape, 27);
+  EXPECT_FALSE(e().RDOS.Visible());
+  EXPECT_EQ(Flag(2), lumeran::kTopicMarked);
+
+  Press(vk::kEscape, 27);
+  for (int t : {2, 3, 6}) EXPECT_EQ(Flag(t), lumeran::kTopicMarkable) << t;
+  EXPECT_FALSE(G().RightClickPending);
+  EXPECT_TRUE(rvp1().Visible());
+  EXPECT_EQ(rvp1().Text(), G().VanPhamIndexText);
+  for (int t : {2, 3, 6}) EXPECT_EQ(TitleColours(t), "nn") << t;
+  EXPECT_EQ(TitleColours(1), "hh");
+  EXPECT_EQ(rvp1().SelStart(), caret);
+  EXPECT_TRUE(rvp1().HasFocus());
+
+  Press(vk::kEscape, 27);
+  EXPECT_FALSE(rvp1().Visible());
+  EXPECT_FALSE(e().Frame1.Visible());
+  EXPECT_FALSE(G().TopicMode);
+  EXPECT_TRUE(e().but3.HasFocus());
+}
+
+TEST_F(TopicPanesTest, EscInTheIndexWaitsWhileAPopUpIsShown) {
+  for (RichTextBox* popup : {&e().RHD, &e().RTD}) {
+    SCOPED_TRACE(popup->Name());
+    popup->SetVisible(true);
+    rvp1().SetFocus();
+    Press(vk::kEscape, 27);
+    EXPECT_TRUE(rvp1().Visible());
+    popup->SetVisible(false);
+  }
+}
+
+TEST_F(TopicPanesTest, AWordOfTheTopicIsLookedUpAndHeardAgain) {
+  ClickTopic(2);
+  ASSERT_TRUE(rvp2().Visible());
+  // "Mạo từ\rWe walk to school.\r..."
+  const int walk = static_cast<int>(rvp2().Text().find("walk"));
+  // A right click with no current word says nothing.
+  const std::size_t before = env().engine().Calls().size();
+  env().ClickChar(rvp2(), walk + 1, platform::kRightButton);
+  EXPECT_EQ(env().engine().Calls().size(), before);
+
+  env().ClickChar(rvp2(), walk + 1);
+  EXPECT_EQ(G().CurWord, "walk");
+  ASSERT_TRUE(e().RHD.Visible());
+  EXPECT_NE(e().RHD.Text().find(X1("đi bộ")), Bytes::npos);
+  // A Vietnamese word is not looked up.
+  Press(vk::kShift);
+  ASSERT_FALSE(e().RHD.Visible());
+  env().ClickChar(rvp2(), 1);
+  EXPECT_FALSE(e().RHD.Visible());
+}
+
+TEST_F(TopicPanesTest, CtrlInTheTopicShowsTheSecondDictionaryUntilReleased) {
+  ClickTopic(2);
+  const int walk = static_cast<int>(rvp2().Text().find("walk"));
+  rvp2().SetSelStart(walk + 1);
+  env().KeyDown(vk::kControl);
+  env().Pump();
+  ASSERT_TRUE(e().RDOS.Visible());
+  EXPECT_NE(e().RDOS.Text().find(X1("đi bộ")), Bytes::npos);
+  env().KeyUp(vk::kControl);
+  env().Pump();
+  EXPECT_FALSE(e().RDOS.Visible());
+}
+
+}  // namespace

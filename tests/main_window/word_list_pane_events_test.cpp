@@ -1,0 +1,204 @@
+// The word list pane Rchon: a click looks a word up, a double click shows
+// the sentence it came from, a drag over line numbers and words deletes
+// those lines after a question, and the keys: Esc over the pop-up, Esc out
+// of the section, a letter opening the headword pane, every release
+// emptying the clipboard.
+#include <gtest/gtest.h>
+
+#include "lessons/word_list.h"
+#include "main_window/word_list_pane_events.h"
+#include "platform/files.h"
+#include "platform/rich_doc.h"
+#include "platform/vbrt.h"
+#include "study_env.h"
+
+namespace {
+
+using namespace studytest;
+
+const Bytes kList = " 1\t\twalk\r 2\t\triver\r 3\t\tslowly\r";
+// Where line n (from 1) of the list starts, and its word.
+constexpr int kLine[] = {0, 0, 9, 19};
+constexpr int kWord[] = {0, 4, 13, 23};
+
+class WordListPaneTest : public StudyTest {
+ protected:
+  void SetUp() override {
+    StudyTest::SetUp();
+    ClickControl(e().but2);
+    ASSERT_TRUE(e().Rchon.Visible());
+  }
+  RichTextBox& rchon() { return e().Rchon; }
+  // The words of "\data.c" as the file holds them now.
+  std::vector<Bytes> Stored() {
+    const std::string file = env().dir().Read("data.c");
+    std::vector<Bytes> words;
+    for (std::size_t at = 0; at + 24 <= file.size(); at += 24) words.push_back(platform::Trim(file.substr(at, 20)));
+    return words;
+  }
+  // One letter per character of the pop-up: 'R' red, '.' any other.
+  std::string Reds() {
+    std::string out;
+    for (const platform::Paragraph& p : e().RHD.Content().paragraphs)
+      for (const platform::Run& r : p.runs) out.append(r.text.size(), r.format.color == 255 ? 'R' : '.');
+    return out;
+  }
+};
+
+TEST_F(WordListPaneTest, TheButtonShowsTheListAndAClickLooksTheWordUp) {
+  EXPECT_EQ(rchon().Text(), kList);
+  EXPECT_EQ(G().CurSection, 2);
+  EXPECT_TRUE(rchon().HasFocus());
+  EXPECT_TRUE(e().Frame1.Visible());
+
+  env().ClickChar(rchon(), kWord[2] + 2);
+  EXPECT_EQ(G().CurWord, "river");
+  EXPECT_EQ(rchon().SelText(), "river");
+  EXPECT_EQ(rchon().SelStart(), kWord[2]);
+  ASSERT_TRUE(e().RHD.Visible());
+  EXPECT_EQ(e().RHD.Text().rfind("river", 0), 0u);
+  EXPECT_NE(e().RHD.Text().find(X1("con sông")), Bytes::npos);
+
+  // A click on a line's number picks the same line's word.
+  env().ClickChar(rchon(), kLine[1] + 1);
+  EXPECT_EQ(G().CurWord, "walk");
+  EXPECT_EQ(rchon().SelText(), "walk");
+  EXPECT_TRUE(env().dialogs().calls.empty());
+}
+
+TEST_F(WordListPaneTest, ADoubleClickShowsTheSentenceTheWordCameFromWithTheWordInRed) {
+  struct Case {
+    int line;
+    const char* sentence;
+    const char* reds;
+  };
+  const Case cases[] = {
+      {1, "I walk to school.", ".RRRRR..........."},
+      {3, "Please speak slowly.", "............RRRRRRR."},  // from the speaking list
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    env().DoubleClickChar(rchon(), kWord[c.line] + 1);
+    ASSERT_TRUE(e().RHD.Visible());
+    EXPECT_EQ(e().RHD.Text(), c.sentence);
+    EXPECT_EQ(Reds(), c.reds);
+    EXPECT_EQ(e().RHD.BackColor(), 0x750000u);
+    EXPECT_FALSE(G().ShowSentence);
+    EXPECT_FALSE(G().DblClickFlag);
+    EXPECT_TRUE(env().dialogs().calls.empty()) << "a double click never deletes";
+    Press(vk::kShift);  // any key release takes the pop-up down
+    EXPECT_FALSE(e().RHD.Visible());
+  }
+}
+
+TEST_F(WordListPaneTest, DraggingOverNumbersAndWordsAsksBeforeDeletingThoseLines) {
+  // Lines 2 and 3, from the number to part of the word: No keeps them.
+  env().dialogs().answers = {7};
+  Drag(rchon(), kLine[2] + 1, kWord[3] + 3);
+  ASSERT_EQ(env().dialogs().calls.size(), 1u);
+  EXPECT_EQ(env().dialogs().calls[0].prompt, "Xoa cac tu vung  2 -  3 khong?");
+  EXPECT_EQ(env().dialogs().calls[0].flags, 4 + 32 + 256);  // yes/no, question, No the default
+  EXPECT_EQ(rchon().Text(), kList);
+  EXPECT_EQ(Stored(), (std::vector<Bytes>{"walk", "river", "slowly"}));
+
+  // Yes: the others stay, renumbered from 1, on screen and on disk.
+  env().dialogs().answers = {6};
+  Drag(rchon(), kLine[2] + 1, kWord[3] + 3);
+  EXPECT_EQ(rchon().Text(), " 1\t\twalk\r");
+  EXPECT_EQ(G().ChosenCount, 1);
+  EXPECT_EQ(Stored(), std::vector<Bytes>{"walk"});
+  EXPECT_TRUE(rchon().Visible());
+  EXPECT_TRUE(rchon().HasFocus());
+}
+
+TEST_F(WordListPaneTest, OneLineIsAskedForByItsNumber) {
+  env().dialogs().answers = {6};
+  Drag(rchon(), kLine[3] + 1, kWord[3] + 4);
+  ASSERT_EQ(env().dialogs().calls.size(), 1u);
+  EXPECT_EQ(env().dialogs().calls[0].prompt, "Xoa tu vung  3 khong?");
+  EXPECT_EQ(rchon().Text(), " 1\t\twalk\r 2\t\triver\r");
+  EXPECT_EQ(Stored(), (std::vector<Bytes>{"walk", "river"}));
+  // The words left keep their sentences.
+  env().DoubleClickChar(rchon(), kWord[2] + 1);
+  EXPECT_EQ(e().RHD.Text(), "We like the green river.");
+}
+
+TEST_F(WordListPaneTest, DeletingEveryWordClosesTheSectionAndEmptiesTheFile) {
+  env().dialogs().answers = {6};
+  Drag(rchon(), kLine[1] + 1, kWord[3] + 3);
+  EXPECT_EQ(env().dialogs().calls.at(0).prompt, "Xoa cac tu vung  1 -  3 khong?");
+  EXPECT_FALSE(rchon().Visible());
+  EXPECT_FALSE(e().Frame1.Visible());
+  EXPECT_TRUE(e().but2.HasFocus());
+  EXPECT_EQ(G().ChosenCount, 0);
+  EXPECT_EQ(env().dir().Read("data.c"), "");
+  EXPECT_FALSE(G().IndexLoaded);
+  // The next click says there is nothing to show.
+  EXPECT_EQ(MessagesDuring([&] { ClickControl(e().but2); }).size(), 1u);
+  EXPECT_FALSE(rchon().Visible());
+}
+
+TEST_F(WordListPaneTest, PartOfAWordAsksNothingAndActsAsAClick) {
+  Drag(rchon(), kWord[2] + 1, kWord[2] + 3);
+  EXPECT_TRUE(env().dialogs().calls.empty());
+  EXPECT_EQ(G().CurWord, "river");
+  EXPECT_TRUE(e().RHD.Visible());
+  EXPECT_EQ(rchon().Text(), kList);
+}
+
+TEST(WordListDelete, IsAskedForOnlyByANumberAndALowerCaseLetter) {
+  testsupport::ProgramEnv env;
+  struct Case {
+    const char* selection;
+    bool double_click;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"", false, false},
+      {"2\t\tri", false, true},
+      {" 2\t\triver\r 3", false, true},
+      {"river", false, false},    // letters only
+      {"2\t\t", false, false},    // the number only
+      {"2\t\tRIV", false, false}, // no lower-case letter
+      {"2\t\tri", true, false},   // after a double click
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selection);
+    G().DblClickFlag = c.double_click;
+    EXPECT_EQ(lumeran::KiemTraXoaTuVung(c.selection), c.asked);
+  }
+}
+
+TEST_F(WordListPaneTest, EscOverThePopUpClosesNothingAndTheNextEscLeaves) {
+  env().ClickChar(rchon(), kWord[1] + 1);
+  ASSERT_TRUE(e().RHD.Visible());
+  env().KeyDown(vk::kEscape, 27);
+  env().Pump();
+  EXPECT_TRUE(rchon().Visible());
+  EXPECT_TRUE(e().RHD.Visible());
+  env().KeyUp(vk::kEscape);
+  env().Pump();
+  EXPECT_FALSE(e().RHD.Visible());  // taken down by the release
+  EXPECT_TRUE(rchon().Visible());
+
+  Press(vk::kEscape, 27);
+  EXPECT_FALSE(rchon().Visible());
+  EXPECT_FALSE(e().Frame1.Visible());
+  EXPECT_FALSE(G().IndexLoaded);
+  EXPECT_TRUE(e().but2.HasFocus());
+}
+
+TEST_F(WordListPaneTest, EveryKeyReleaseEmptiesTheClipboardAndALetterOpensTheHeadwordPane) {
+  for (int key : {vk::kDown, vk::kShift, vk::kF2}) {
+    SCOPED_TRACE(key);
+    const int before = env().clipboard().clears;
+    Press(key);
+    EXPECT_EQ(env().clipboard().clears, before + 1);
+  }
+  ASSERT_TRUE(rchon().HasFocus());
+  Press('W', 'w');
+  EXPECT_TRUE(e().RTD.Visible());
+  EXPECT_EQ(rchon().Text(), kList) << "no typed character reaches the list";
+}
+
+}  // namespace
