@@ -25,8 +25,6 @@ class DictationTest : public ReadingTest {
   void SetUp() override {
     Start();
     G().SoundOn = 1;
-    // Waits in these tests are the dictation's own, not the repaint pacing.
-    e().SetRefreshPacingMs(0);
     OpenReadingList();
   }
 

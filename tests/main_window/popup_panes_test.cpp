@@ -445,12 +445,12 @@ TEST_F(PopupPaneTest, TheStudyGuideTakesNoTypingAndEscLeavesIt) {
   ClickControl(e().but9);
   RichTextBox& guide = e().Rcachhoc;
   ASSERT_TRUE(guide.Visible());
-  guide.SetEditable(true);  // even a pane that would take typing keeps its text
+  guide.SetEdits(platform::kEditBackspace | platform::kEditSpace);  // even a pane that would take typing keeps its text
   guide.SetFocus();
   const Bytes text = guide.Text();
   for (int key : {int{'x'}, int{'Q'}, int{' '}, 13}) Type(key >= 'a' ? key - 32 : key, key);
   EXPECT_EQ(guide.Text(), text);
-  guide.SetEditable(false);
+  guide.SetEdits(platform::kEditNone);
   EXPECT_TRUE(guide.Visible());
   EXPECT_FALSE(e().RTD.Visible());  // no headword pane from the guide
   Type(vk::kEscape, 27);
