@@ -6,6 +6,8 @@
 #include "lib/dictionary_corpora.h"
 #include "lib/dictionary_files.h"
 #include "lib/dictionary_sources.h"
+#include "lib/inflections.h"
+#include "lib/lesson_words.h"
 #include "lib/source_text.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
@@ -55,17 +57,50 @@ class MainDictionary : public Corpus {
     if (!english) return;
     std::unordered_set<Bytes> own_keys;
     for (const HeadwordRow& r : own_) own_keys.insert(r.key);
+    // The inflected forms of our headwords stay out, so that the look-up's
+    // base-form and prefix steps reach our entry instead of stopping on an
+    // English one. A form whose look-up would still stop on another English
+    // word on the way ("visiting": its base form "visite" is a word of the
+    // lists) keeps its own line, as it would show that word's entry instead.
+    std::vector<Bytes> words;
+    for (const HeadwordRow& r : own_)
+      if (!r.letter_line) words.push_back(r.key);
+    std::unordered_set<Bytes> leave_out = FormsOfOurWords(words, *english);
     const std::size_t need = static_cast<std::size_t>(target) - own_.size();
-    for (const EnglishWord& w : english->Candidates()) {
-      if (english_.size() == need) break;
-      if (own_keys.count(w.key)) continue;
-      english_.push_back(&w);
-    }
-    if (english_.size() < need) {
-      ctx.diags().Error({}, "the word lists give only " + Thousands(static_cast<long long>(english_.size())) +
-                                " English words for the " + Thousands(static_cast<long long>(need)) +
-                                " lines to fill");
-      return;
+    kept_.clear();
+    for (;;) {
+      english_.clear();
+      left_out_.clear();
+      for (const EnglishWord& w : english->Candidates()) {
+        if (english_.size() == need) break;
+        if (own_keys.count(w.key)) continue;
+        if (leave_out.count(w.key)) {
+          left_out_.push_back(&w);
+          continue;
+        }
+        english_.push_back(&w);
+      }
+      if (english_.size() < need) {
+        ctx.diags().Error({}, "the word lists give only " + Thousands(static_cast<long long>(english_.size())) +
+                                  " English words for the " + Thousands(static_cast<long long>(need)) +
+                                  " lines to fill");
+        return;
+      }
+      sorted_ = SortedLines();
+      std::vector<Bytes> lines;
+      lines.reserve(sorted_.size());
+      for (const Line& l : sorted_) lines.push_back(*l.headword);
+      const LookupOracle oracle(lines);
+      bool all_reach = true;
+      for (const EnglishWord* w : left_out_) {
+        const LookupOracle::Result r = oracle.Lookup(w->key);
+        if (r.via != LookupOracle::Via::kNone && sorted_[static_cast<std::size_t>(r.slot - 1)].own) continue;
+        // Each round only takes forms back, so the rounds come to an end.
+        kept_.push_back({w->key, r.form});
+        leave_out.erase(w->key);
+        all_reach = false;
+      }
+      if (all_reach) break;
     }
     english_entry_.resize(english_.size());
     const Bytes shared = SharedMainEntry();
@@ -79,30 +114,8 @@ class MainDictionary : public Corpus {
   }
 
   void Validate(BuildContext& ctx) override {
-    struct Line {
-      int section;
-      bool letter;
-      const Bytes* key;
-      const Bytes* headword;
-      const Bytes* entry;
-      long source_line;
-    };
-    std::vector<Line> lines;
-    lines.reserve(own_.size() + english_.size());
-    for (const HeadwordRow& r : own_)
-      lines.push_back({LetterOf(static_cast<unsigned char>(r.key[0])), r.letter_line, &r.key, &r.headword, &r.entry,
-                       r.line});
-    for (std::size_t i = 0; i < english_.size(); ++i)
-      lines.push_back({LetterOf(static_cast<unsigned char>(english_[i]->key[0])), false, &english_[i]->key,
-                       &english_[i]->word, &english_entry_[i], 0});
-    // Within each letter section by cleaned key (unsigned bytes, as the
-    // search compares), the letter line first.
-    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-      if (a.section != b.section) return a.section < b.section;
-      if (a.letter != b.letter) return a.letter;
-      if (*a.key != *b.key) return lumeran::KeyLess(*a.key, *b.key);
-      return lumeran::KeyLess(*a.headword, *b.headword);
-    });
+    if (sorted_.size() != own_.size() + english_.size()) sorted_ = SortedLines();
+    const std::vector<Line>& lines = sorted_;
     if (static_cast<long>(lines.size()) > kMainLines)
       ctx.diags().Error(ctx.At(kSource), Thousands(static_cast<long long>(lines.size())) + " headwords: more than " +
                                              Thousands(kMainLines));
@@ -110,7 +123,7 @@ class MainDictionary : public Corpus {
     long letter_line[27] = {};
     for (const Line& l : lines) {
       ++per_section[l.section];
-      if (l.letter) letter_line[l.section] = l.source_line;
+      if (l.own && l.own->letter_line) letter_line[l.section] = l.own->line;
     }
     for (int k = 1; k <= 26; ++k)
       if (per_section[k] == 1 && letter_line[k] > 0)
@@ -122,19 +135,28 @@ class MainDictionary : public Corpus {
 
     data_ = {};
     source_line_.clear();
+    headwords_ = {};
+    headwords_.lines = &data_.headwords;
+    headwords_.padded = !english_.empty();
+    headwords_.sources.reserve(lines.size());
     std::unordered_map<Bytes, std::size_t> stored;
     data_.headwords.reserve(lines.size());
     data_.entry_of.reserve(lines.size());
     source_line_.reserve(lines.size());
+    const Bytes shared = SharedMainEntry();
     for (const Line& l : lines) {
-      auto [it, fresh] = stored.emplace(*l.entry, data_.entries.size());
-      if (fresh) data_.entries.push_back(*l.entry);
+      const Bytes& entry = l.own ? l.own->entry : english_entry_[l.english];
+      auto [it, fresh] = stored.emplace(entry, data_.entries.size());
+      if (fresh) data_.entries.push_back(entry);
       data_.headwords.push_back(*l.headword);
       data_.entry_of.push_back(it->second);
-      source_line_.push_back(l.source_line);
+      source_line_.push_back(l.own ? l.own->line : 0);
+      headwords_.sources.push_back(l.own ? EntrySource::kOwn
+                                         : entry == shared ? EntrySource::kShared : EntrySource::kGloss);
     }
     // The lessons check that the look-up serves their words.
-    ctx.Share(kHeadwordsProduct, &data_.headwords);
+    ctx.Share(kHeadwordsProduct, &headwords_);
+
   }
 
   void Write(const fs::path& dir, BuildContext&) override { WriteMainDictionary(dir, data_); }
@@ -171,7 +193,9 @@ class MainDictionary : public Corpus {
                Thousands(static_cast<long long>(own_.size() - letters)) + " own headwords, " +
                Thousands(static_cast<long long>(english_.size())) + " English words: " + Thousands(glossed_) +
                " with a WordNet gloss, " + Thousands(static_cast<long long>(english_.size()) - glossed_) +
-               " with the shared entry); " + Thousands(static_cast<long long>(data_.entries.size())) +
+               " with the shared entry; " + Thousands(static_cast<long long>(left_out_.size())) +
+               " inflected forms of our headwords left out" + KeptForms() + "); " +
+               Thousands(static_cast<long long>(data_.entries.size())) +
                " distinct entries; data.avt " + Thousands(ec ? 0 : text_bytes) + " bytes");
   }
 
@@ -195,11 +219,57 @@ class MainDictionary : public Corpus {
   }
 
  private:
+  // A line of the list: one of our rows, or the English word english_[english].
+  struct Line {
+    int section;
+    const HeadwordRow* own;
+    std::size_t english;
+    const Bytes* key;
+    const Bytes* headword;
+  };
+
+  // Our rows and the English words in the order of the list: within each
+  // letter section by cleaned key (unsigned bytes, as the search compares),
+  // the letter line first.
+  std::vector<Line> SortedLines() const {
+    std::vector<Line> lines;
+    lines.reserve(own_.size() + english_.size());
+    for (const HeadwordRow& r : own_)
+      lines.push_back({LetterOf(static_cast<unsigned char>(r.key[0])), &r, 0, &r.key, &r.headword});
+    for (std::size_t i = 0; i < english_.size(); ++i)
+      lines.push_back({LetterOf(static_cast<unsigned char>(english_[i]->key[0])), nullptr, i, &english_[i]->key,
+                       &english_[i]->word});
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+      if (a.section != b.section) return a.section < b.section;
+      const bool a_letter = a.own && a.own->letter_line, b_letter = b.own && b.own->letter_line;
+      if (a_letter != b_letter) return a_letter;
+      if (*a.key != *b.key) return lumeran::KeyLess(*a.key, *b.key);
+      return lumeran::KeyLess(*a.headword, *b.headword);
+    });
+    return lines;
+  }
+
+  // ", N kept as their look-up would stop on another word (visiting -> visite, ...)".
+  std::string KeptForms() const {
+    if (kept_.empty()) return "";
+    std::string s = ", " + Thousands(static_cast<long long>(kept_.size())) +
+                    " kept as their look-up would stop on another English word (";
+    for (std::size_t k = 0; k < kept_.size() && k < 20; ++k)
+      s += (k ? ", " : "") + platform::codepage::X1ToUtf8(kept_[k].first) + " -> " +
+           platform::codepage::X1ToUtf8(kept_[k].second);
+    return s + (kept_.size() > 20 ? ", ...)" : ")");
+  }
+
   std::vector<HeadwordRow> own_;
   std::vector<const EnglishWord*> english_;
+  std::vector<const EnglishWord*> left_out_;  // inflected forms of our headwords
+  // Forms kept in the list: where their look-up would have ended without them.
+  std::vector<std::pair<Bytes, Bytes>> kept_;
+  std::vector<Line> sorted_;
   std::vector<Bytes> english_entry_;
   long long glossed_ = 0;
   DictionaryData data_;
+  MainHeadwords headwords_;
   std::vector<long> source_line_;  // per slot; 0 for English padding words
 };
 
