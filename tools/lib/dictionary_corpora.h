@@ -11,7 +11,9 @@ namespace builder {
 // dict/main.tsv -> datatu.txt, data.mtd, data.avt. The 26 letter lines and
 // our own headwords; for the full size (or pad_main_to) real English words
 // fill it to the fixed count, each with a WordNet gloss or, lacking one, a
-// shared Vietnamese entry.
+// shared Vietnamese entry; the regular inflected forms of our headwords are
+// left out of them, so that a look-up of a form reaches our entry of its
+// base word (inflections.h).
 std::unique_ptr<Corpus> MakeMainDictionary();
 
 // dict/second.tsv -> datatuD.txt, dataD.vt, dataD.av. Our headwords; for the

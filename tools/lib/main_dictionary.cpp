@@ -1,13 +1,15 @@
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "core/clean_word.h"
+#include "core/word_lookup.h"
 #include "lib/dictionary_corpora.h"
 #include "lib/dictionary_files.h"
 #include "lib/dictionary_sources.h"
 #include "lib/inflections.h"
-#include "lib/lesson_words.h"
 #include "lib/source_text.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
@@ -59,48 +61,81 @@ class MainDictionary : public Corpus {
     for (const HeadwordRow& r : own_) own_keys.insert(r.key);
     // The inflected forms of our headwords stay out, so that the look-up's
     // base-form and prefix steps reach our entry instead of stopping on an
-    // English one. A form whose look-up would still stop on another English
-    // word on the way ("visiting": its base form "visite" is a word of the
-    // lists) keeps its own line, as it would show that word's entry instead.
+    // English one. Where such a look-up would still stop on another word of
+    // the lists on the way ("visiting": its base form "visite"; "trying":
+    // "trye"), that word stays out too when WordNet does not know it (it
+    // would only show the shared entry); when WordNet knows it ("being":
+    // "bee"), the form keeps its own line and its English gloss instead.
     std::vector<Bytes> words;
     for (const HeadwordRow& r : own_)
       if (!r.letter_line) words.push_back(r.key);
-    std::unordered_set<Bytes> leave_out = FormsOfOurWords(words, *english);
+    std::unordered_set<Bytes> forms = FormsOfOurWords(words, *english);
+    std::unordered_set<Bytes> in_the_way;
+    const std::vector<EnglishWord>& candidates = english->Candidates();
+    // The place among the candidates of every word the look-up of a form
+    // may ask for.
+    std::unordered_map<Bytes, std::size_t> rank;
+    for (const Bytes& form : forms)
+      lumeran::FollowLookupSteps(form, [&rank](const Bytes& w) {
+        rank.emplace(w, std::numeric_limits<std::size_t>::max());
+        return false;
+      });
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+      if (const auto it = rank.find(candidates[i].key); it != rank.end()) it->second = std::min(it->second, i);
     const std::size_t need = static_cast<std::size_t>(target) - own_.size();
     kept_.clear();
-    for (;;) {
+    // Each round either takes forms back or puts more words out of the way,
+    // never undoing either, so the rounds come to an end.
+    for (bool settled = false; !settled;) {
       english_.clear();
       left_out_.clear();
-      for (const EnglishWord& w : english->Candidates()) {
+      cleared_.clear();
+      std::size_t taken_to = 0;  // the candidates before this place are in the list unless left out
+      for (const EnglishWord& w : candidates) {
         if (english_.size() == need) break;
+        ++taken_to;
         if (own_keys.count(w.key)) continue;
-        if (leave_out.count(w.key)) {
+        if (forms.count(w.key)) {
           left_out_.push_back(&w);
+        } else if (in_the_way.count(w.key)) {
+          cleared_.push_back(&w);
+        } else {
+          english_.push_back(&w);
+        }
+      }
+      // The line a look-up would find for a form: ours, an English word (its
+      // place among the candidates), or none. In a sorted list the search
+      // finds exactly the keys it holds.
+      const std::size_t ours = candidates.size();
+      auto line_of = [&](const Bytes& w) -> std::optional<std::size_t> {
+        if (own_keys.count(w)) return ours;
+        const auto it = rank.find(w);
+        if (it == rank.end() || it->second >= taken_to || forms.count(w) || in_the_way.count(w)) return std::nullopt;
+        return it->second;
+      };
+      settled = true;
+      for (const EnglishWord* w : left_out_) {
+        std::optional<std::size_t> line;
+        const lumeran::LookupFind f = lumeran::FollowLookupSteps(w->key, [&](const Bytes& form) {
+          line = line_of(form);
+          return line.has_value();
+        });
+        if (line == ours) continue;
+        if (line && candidates[*line].tier % 2 == 1) {  // a word WordNet does not know
+          in_the_way.insert(candidates[*line].key);
+          settled = false;
           continue;
         }
-        english_.push_back(&w);
+        kept_.push_back({w->key, f.form});
+        forms.erase(w->key);
+        settled = false;
       }
-      if (english_.size() < need) {
-        ctx.diags().Error({}, "the word lists give only " + Thousands(static_cast<long long>(english_.size())) +
-                                  " English words for the " + Thousands(static_cast<long long>(need)) +
-                                  " lines to fill");
-        return;
-      }
-      sorted_ = SortedLines();
-      std::vector<Bytes> lines;
-      lines.reserve(sorted_.size());
-      for (const Line& l : sorted_) lines.push_back(*l.headword);
-      const LookupOracle oracle(lines);
-      bool all_reach = true;
-      for (const EnglishWord* w : left_out_) {
-        const LookupOracle::Result r = oracle.Lookup(w->key);
-        if (r.via != LookupOracle::Via::kNone && sorted_[static_cast<std::size_t>(r.slot - 1)].own) continue;
-        // Each round only takes forms back, so the rounds come to an end.
-        kept_.push_back({w->key, r.form});
-        leave_out.erase(w->key);
-        all_reach = false;
-      }
-      if (all_reach) break;
+    }
+    if (english_.size() < need) {
+      ctx.diags().Error({}, "the word lists give only " + Thousands(static_cast<long long>(english_.size())) +
+                                " English words for the " + Thousands(static_cast<long long>(need)) +
+                                " lines to fill");
+      return;
     }
     english_entry_.resize(english_.size());
     const Bytes shared = SharedMainEntry();
@@ -114,8 +149,7 @@ class MainDictionary : public Corpus {
   }
 
   void Validate(BuildContext& ctx) override {
-    if (sorted_.size() != own_.size() + english_.size()) sorted_ = SortedLines();
-    const std::vector<Line>& lines = sorted_;
+    const std::vector<Line> lines = SortedLines();
     if (static_cast<long>(lines.size()) > kMainLines)
       ctx.diags().Error(ctx.At(kSource), Thousands(static_cast<long long>(lines.size())) + " headwords: more than " +
                                              Thousands(kMainLines));
@@ -249,23 +283,35 @@ class MainDictionary : public Corpus {
     return lines;
   }
 
-  // ", N kept as their look-up would stop on another word (visiting -> visite, ...)".
+  // ", N of the lists' words that WordNet does not know left out as they
+  // stood in their way (trye, ...), N kept as their look-up would stop on
+  // another English word (being -> bee, ...)".
   std::string KeptForms() const {
-    if (kept_.empty()) return "";
-    std::string s = ", " + Thousands(static_cast<long long>(kept_.size())) +
-                    " kept as their look-up would stop on another English word (";
-    for (std::size_t k = 0; k < kept_.size() && k < 20; ++k)
-      s += (k ? ", " : "") + platform::codepage::X1ToUtf8(kept_[k].first) + " -> " +
-           platform::codepage::X1ToUtf8(kept_[k].second);
-    return s + (kept_.size() > 20 ? ", ...)" : ")");
+    std::string s;
+    auto list = [](std::size_t n, const auto& text_of) {
+      std::string out = " (";
+      for (std::size_t k = 0; k < n && k < 20; ++k) out += (k ? ", " : "") + text_of(k);
+      return out + (n > 20 ? ", ...)" : ")");
+    };
+    if (!cleared_.empty())
+      s += ", " + Thousands(static_cast<long long>(cleared_.size())) +
+           " of the lists' words that WordNet does not know left out as they stood in their way" +
+           list(cleared_.size(), [&](std::size_t k) { return platform::codepage::X1ToUtf8(cleared_[k]->word); });
+    if (!kept_.empty())
+      s += ", " + Thousands(static_cast<long long>(kept_.size())) +
+           " kept as their look-up would stop on another English word" + list(kept_.size(), [&](std::size_t k) {
+             return platform::codepage::X1ToUtf8(kept_[k].first) + " -> " +
+                    platform::codepage::X1ToUtf8(kept_[k].second);
+           });
+    return s;
   }
 
   std::vector<HeadwordRow> own_;
   std::vector<const EnglishWord*> english_;
   std::vector<const EnglishWord*> left_out_;  // inflected forms of our headwords
+  std::vector<const EnglishWord*> cleared_;   // words that stood in their look-up's way
   // Forms kept in the list: where their look-up would have ended without them.
   std::vector<std::pair<Bytes, Bytes>> kept_;
-  std::vector<Line> sorted_;
   std::vector<Bytes> english_entry_;
   long long glossed_ = 0;
   DictionaryData data_;
