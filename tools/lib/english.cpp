@@ -28,6 +28,8 @@ std::vector<fs::path> EnglishSources::Files() const {
     files.push_back(wordnet_dir / (std::string("index.") + pos));
     files.push_back(wordnet_dir / (std::string("data.") + pos));
   }
+  files.push_back(wordnet_dir / "noun.exc");
+  files.push_back(wordnet_dir / "verb.exc");
   return files;
 }
 
@@ -148,6 +150,30 @@ bool EnglishLexicon::Load(const EnglishSources& sources, Diagnostics& diags) {
     });
   }
 
+  // The exception lists: "form word [word...]" per line.
+  for (const char* list : {"noun.exc", "verb.exc"}) {
+    std::string text;
+    if (!ReadWhole(sources.wordnet_dir / list, text)) {
+      diags.Error({(sources.wordnet_dir / list).string(), 0},
+                  "missing or unreadable (install the Debian package wordnet-base)");
+      ok_ = false;
+      continue;
+    }
+    ForEachLine(text, [&](std::string_view line) {
+      std::vector<std::string_view> t;
+      std::size_t i = 0;
+      while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        const std::size_t s = i;
+        while (i < line.size() && line[i] != ' ') ++i;
+        if (i > s) t.push_back(line.substr(s, i - s));
+      }
+      if (t.size() < 2) return;
+      std::vector<std::string>& words = exceptions_[std::string(t[0])];
+      for (std::size_t k = 1; k < t.size(); ++k) words.emplace_back(t[k]);
+    });
+  }
+
   std::unordered_set<Bytes> seen;
   const fs::path lists[2] = {sources.word_list, sources.more_words};
   const char* packages[2] = {"wamerican-huge", "wamerican-insane"};
@@ -184,6 +210,16 @@ bool EnglishLexicon::Load(const EnglishSources& sources, Diagnostics& diags) {
   for (const auto& o : order) ranked.push_back(std::move(candidates_[o.second]));
   candidates_ = std::move(ranked);
   return ok_;
+}
+
+bool EnglishLexicon::HasPart(std::string_view word, int part) const {
+  const auto it = index_.find(std::string(word));
+  return it != index_.end() && it->second.first_offset[static_cast<std::size_t>(part)] >= 0;
+}
+
+std::vector<std::string> EnglishLexicon::ExceptionBases(std::string_view form) const {
+  const auto it = exceptions_.find(std::string(form));
+  return it == exceptions_.end() ? std::vector<std::string>() : it->second;
 }
 
 int EnglishLexicon::Tagged(std::string_view word) const {
