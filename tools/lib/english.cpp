@@ -80,6 +80,19 @@ bool SectionLetter(unsigned char c) {
          c == 243 || c == 245;
 }
 
+// The words of a line, between runs of blanks.
+std::vector<std::string_view> SplitBlanks(std::string_view line) {
+  std::vector<std::string_view> t;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    const std::size_t s = i;
+    while (i < line.size() && line[i] != ' ') ++i;
+    if (i > s) t.push_back(line.substr(s, i - s));
+  }
+  return t;
+}
+
 // Calls f(line) for every line of `text`.
 template <typename F>
 void ForEachLine(const std::string& text, F f) {
@@ -128,14 +141,7 @@ bool EnglishLexicon::Load(const EnglishSources& sources, Diagnostics& diags) {
     ForEachLine(index_text, [&](std::string_view line) {
       if (line.empty() || line[0] == ' ') return;  // the licence text
       // lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt offset...
-      std::vector<std::string_view> t;
-      std::size_t i = 0;
-      while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
-        const std::size_t s = i;
-        while (i < line.size() && line[i] != ' ') ++i;
-        if (i > s) t.push_back(line.substr(s, i - s));
-      }
+      const std::vector<std::string_view> t = SplitBlanks(line);
       if (t.size() < 6) return;
       const std::string_view lemma = t[0];
       if (lemma.find('_') != std::string_view::npos) return;  // several words
@@ -160,14 +166,7 @@ bool EnglishLexicon::Load(const EnglishSources& sources, Diagnostics& diags) {
       continue;
     }
     ForEachLine(text, [&](std::string_view line) {
-      std::vector<std::string_view> t;
-      std::size_t i = 0;
-      while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
-        const std::size_t s = i;
-        while (i < line.size() && line[i] != ' ') ++i;
-        if (i > s) t.push_back(line.substr(s, i - s));
-      }
+      const std::vector<std::string_view> t = SplitBlanks(line);
       if (t.size() < 2) return;
       std::vector<std::string>& words = exceptions_[std::string(t[0])];
       for (std::size_t k = 1; k < t.size(); ++k) words.emplace_back(t[k]);
