@@ -29,7 +29,7 @@ std::int32_t LittleEndian32(const char* p) {
   return static_cast<std::int32_t>(v);
 }
 
-bool IsOneLetter(const Bytes& line) {
+bool IsOneLetter(std::string_view line) {
   if (line.size() != 1) return false;
   const char c = line[0];
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -124,6 +124,18 @@ std::size_t DictIndexTable::MemoryBytes() const {
          key_end_.capacity() * sizeof(std::uint32_t) + keys_.capacity();
 }
 
+void AddHeadwordLine(DictIndexTable& index, LetterStarts& starts, std::string_view line) {
+  if (index.KeyCount() >= kDictSlots - 1) return;
+  index.AppendKey(line);
+  if (!IsOneLetter(line)) return;
+  // The letter lines met so far hold starts 1, 2, ... in order.
+  std::size_t k = 1;
+  while (k <= 27 && starts[k] != 0) ++k;
+  if (k <= 27) starts[k] = index.KeyCount();
+}
+
+void EndHeadwordLines(const DictIndexTable& index, LetterStarts& starts) { starts[27] = index.KeyCount() + 1; }
+
 const DictIndexTable& DictIndex() { return Vars().DictIndex; }
 
 const DictIndexDRec& DictIndexD(std::int32_t slot) {
@@ -198,7 +210,6 @@ void LoadDictHeadwords() {
   v.DictIndex.ReserveKeyBytes(in.Size());
   v.LetterStart.fill(0);
   std::int32_t i = 0;
-  int k = 0;
   Bytes line;
   // Lines beyond the last slot, and letter lines beyond the 27th, are not
   // counted: the tables end there.
@@ -207,13 +218,9 @@ void LoadDictHeadwords() {
     ++i;
     line.clear();
     in.ReadLine(line);
-    v.DictIndex.AppendKey(line);
-    if (IsOneLetter(line) && k < 27) {
-      ++k;
-      v.LetterStart[static_cast<std::size_t>(k)] = i;
-    }
+    AddHeadwordLine(v.DictIndex, v.LetterStart, line);
   }
-  v.LetterStart[27] = i + 1;
+  EndHeadwordLines(v.DictIndex, v.LetterStart);
   in.Close();
   OpenDataFiles();
 }
@@ -231,7 +238,7 @@ void ShowLoadStep() {
 
 // ---- searching --------------------------------------------------------------------
 
-void SetLetterRange(int c) {
+SlotRange LetterRange(int c, const LetterStarts& starts) {
   int k = 0;
   if (c >= 97 && c <= 122) {
     k = c - 96;
@@ -242,14 +249,26 @@ void SetLetterRange(int c) {
   } else if (c == 243 || c == 245) {
     k = 15;
   }
+  if (k >= 1) return {starts[static_cast<std::size_t>(k)], starts[static_cast<std::size_t>(k + 1)] - 1};
+  return {starts[1], starts[27] - 1};
+}
+
+void SetLetterRange(int c) {
+  const SlotRange r = LetterRange(c, Vars().LetterStart);
   Globals& g = G();
-  if (k >= 1) {
-    g.SearchLo = LetterStart(k);
-    g.SearchHi = LetterStart(k + 1) - 1;
-  } else {
-    g.SearchLo = LetterStart(1);
-    g.SearchHi = LetterStart(27) - 1;
-  }
+  g.SearchLo = r.lo;
+  g.SearchHi = r.hi;
+}
+
+IndexSearch SearchMainIndex(const DictIndexTable& index, const LetterStarts& starts, const Bytes& w) {
+  IndexSearch s;
+  s.range = LetterRange(static_cast<unsigned char>(w[0]), starts);
+  // A section whose bounds lie outside the lines read (a letter line missing
+  // from the list) holds nothing to find.
+  if (s.range.lo < 1 || s.range.hi < s.range.lo || s.range.hi > index.KeyCount()) return s;
+  s.found = SearchSlots(
+      w, s.range.lo, s.range.hi, [&](std::int32_t slot) { return index.Key(slot); }, s.found_index, s.match);
+  return s;
 }
 
 namespace {
@@ -272,17 +291,13 @@ void FindWord(const Bytes& word, bool fetch) {
     g.CurWord.clear();
     return;
   }
-  SetLetterRange(static_cast<unsigned char>(w[0]));
-  g.FoundIndex = 0;
-  g.WordFound = false;
   const DictIndexTable& index = Vars().DictIndex;
-  // A section whose bounds lie outside the lines read (a letter line missing
-  // from the list) holds nothing to find.
-  if (g.SearchLo < 1 || g.SearchHi < g.SearchLo || g.SearchHi > index.KeyCount()) return;
-  std::int32_t match = 0;
-  g.WordFound = SearchSlots(
-      w, g.SearchLo, g.SearchHi, [&](std::int32_t slot) { return index.Key(slot); }, g.FoundIndex, match);
-  if (fetch && g.WordFound) g.LookupResult = ReadMainEntry(index.FilePos(match));
+  const IndexSearch s = SearchMainIndex(index, Vars().LetterStart, w);
+  g.SearchLo = s.range.lo;
+  g.SearchHi = s.range.hi;
+  g.FoundIndex = s.found_index;
+  g.WordFound = s.found;
+  if (fetch && g.WordFound) g.LookupResult = ReadMainEntry(index.FilePos(s.match));
 }
 
 void LoadEntryAt() {

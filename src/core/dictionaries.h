@@ -58,6 +58,37 @@ class DictIndexTable {
   std::int32_t key_count_ = 0;
 };
 
+// LetterStart(k), k = 1 to 27 (slot 0 unused): the slot of the k-th letter
+// line, and in 27 the number of lines read + 1.
+using LetterStarts = std::array<std::int32_t, 28>;
+
+// The start-up's reading of one headword line: the line goes to the next slot
+// of `index` (none once the table is full), and a line of one letter opens
+// the next letter section, 27 at most. The data builder indexes the lines it
+// writes with the same two functions.
+void AddHeadwordLine(DictIndexTable& index, LetterStarts& starts, std::string_view line);
+// After the last line: LetterStart(27) = lines read + 1.
+void EndHeadwordLines(const DictIndexTable& index, LetterStarts& starts);
+
+// SetLetterRange's bounds for a first character of code c: the letter's
+// section, or the whole index for other characters.
+struct SlotRange {
+  std::int32_t lo = 0, hi = 0;
+};
+SlotRange LetterRange(int c, const LetterStarts& starts);
+
+// FindWord's search of a lower-cased, non-empty word over an index and its
+// sections, without the program's state: `range` as the search leaves
+// SearchLo and SearchHi, `found_index` as it leaves FoundIndex, and `match`
+// the slot whose entry is read (0 when not found).
+struct IndexSearch {
+  SlotRange range;
+  std::int32_t found_index = 0;
+  std::int32_t match = 0;
+  bool found = false;
+};
+IndexSearch SearchMainIndex(const DictIndexTable& index, const LetterStarts& starts, const Bytes& w);
+
 struct DictIndexDRec {
   Bytes Key;
   std::int32_t FilePos = 0;
@@ -67,9 +98,7 @@ struct DictIndexDRec {
 struct DictionaryVars {
   DictIndexTable DictIndex;
   std::vector<DictIndexDRec> DictIndexD = std::vector<DictIndexDRec>(kDictDSlots);
-  // LetterStart(k), k = 1 to 27 (slot 0 unused): the slot of the k-th letter
-  // line, and in 27 the number of lines read + 1.
-  std::array<std::int32_t, 28> LetterStart{};
+  LetterStarts LetterStart{};
   int LoadStep = 0;
 };
 

@@ -77,6 +77,22 @@ Bytes BaseForm(Bytes word) {
   return word;
 }
 
+LookupFind FollowLookupSteps(const Bytes& word, const std::function<bool(const Bytes&)>& found) {
+  if (found(word)) return {LookupStep::kExact, word};
+  const Bytes base = BaseForm(word);
+  if (found(base)) return {LookupStep::kBaseForm, base};
+  // Ever shorter prefixes, down to two characters (a one-character word is
+  // searched once more, as it is).
+  Bytes w = word;
+  for (;;) {
+    if (found(w)) return {LookupStep::kPrefix, w};
+    if (w.size() <= 1) break;
+    w.pop_back();
+    if (w.size() <= 1) break;
+  }
+  return {};
+}
+
 void LookupWord() {
   Globals& g = G();
   g.WordFound = true;
@@ -85,24 +101,15 @@ void LookupWord() {
   if (IsEnglishWord(g.CurWord) && g.LookupResult.empty()) {
     g.LookupText.clear();
     g.PrevWord = g.CurWord;
-    FindWord(g.CurWord, true);
-    if (g.LookupResult.empty()) {
-      const Bytes base = BaseForm(g.CurWord);
-      FindWord(base, true);
-      if (!g.LookupResult.empty()) g.CurWord = base;
+    const Bytes clicked = g.CurWord;
+    const LookupFind find = FollowLookupSteps(clicked, [&g](const Bytes& w) {
+      FindWord(w, true);
+      return !g.LookupResult.empty();
+    });
+    if (find.step != LookupStep::kNone) {
+      g.CurWord = find.form;
+      shown = g.CurWord + "~" + g.LookupResult;
     }
-    if (g.LookupResult.empty()) {
-      // Ever shorter prefixes, down to two characters (a one-character word
-      // is searched once, as it is).
-      Bytes w = g.CurWord;
-      for (;;) {
-        FindWord(w, true);
-        if (g.LookupResult.empty() && w.size() > 1) w.pop_back();
-        if (!g.LookupResult.empty() || w.size() <= 1) break;
-      }
-      if (!g.LookupResult.empty()) g.CurWord = w;
-    }
-    if (!g.LookupResult.empty()) shown = g.CurWord + "~" + g.LookupResult;
     g.LookupResult.clear();
   } else {
     shown = g.LookupResult;

@@ -8,6 +8,8 @@
 // the caret and focus to the pane the learner was working in.
 #pragma once
 
+#include <functional>
+
 #include "core/globals.h"
 
 namespace lumeran {
@@ -22,6 +24,19 @@ bool IsEnglishWord(const Bytes& w);
 // the one before and only on texts longer than 3: -ies -> -y, -ing -> -e,
 // -ied -> -y.
 Bytes BaseForm(Bytes word);
+// How a look-up came to its entry.
+enum class LookupStep { kNone, kExact, kBaseForm, kPrefix };
+struct LookupFind {
+  LookupStep step = LookupStep::kNone;
+  Bytes form;  // the form that found it, shown in the pop-up; empty for none
+};
+// The forms a look-up of `word` tries, in order, until `found` accepts one:
+// the word as it stands, its BaseForm, then the word and ever shorter
+// prefixes of it down to two characters (a one-character word is tried once
+// more, as it is). `found` is called for each form in that order, repeats
+// included, so that a search with side effects leaves what LookupWord's
+// leaves. The data builder runs the same steps over the lines it writes.
+LookupFind FollowLookupSteps(const Bytes& word, const std::function<bool(const Bytes&)>& found);
 // Shows the entry of the headword pane's slot RTDIndex under CurWord.
 void LookupTyped();
 // Stops speech and sound; a visible pop-up is taken down and the focus given

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,32 +33,6 @@ std::string Describe(const std::filesystem::path& path, const char* what, int er
 
 [[noreturn]] void InvalidCall(const std::string& what) {
   throw PlatformError(ErrorKind::kInvalidCall, what);
-}
-
-// Reads the whole of an open descriptor.
-bool ReadAll(int fd, std::string& out) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return false;
-  out.clear();
-  // One byte more than the size, so that the read that finds the end needs
-  // no regrowth (a copy of the whole file).
-  out.resize(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 1);
-  std::size_t got = 0;
-  while (true) {
-    if (got == out.size()) {
-      // The size may have grown since fstat (or be unknown): read on.
-      out.resize(out.size() + 65536);
-    }
-    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  out.resize(got);
-  return true;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t n, off_t offset) {
@@ -392,14 +367,15 @@ void LineReader::Open(std::string_view program_path) {
   }
   struct stat st {};
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  const bool ok = regular && ReadAll(fd, data_);
+  const auto size = static_cast<std::size_t>(regular && st.st_size > 0 ? st.st_size : 0);
+  void* m = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : nullptr;
   const int err = errno;
   ::close(fd);
-  if (!ok) {
-    data_.clear();
-    Fail(ErrorKind::kFileIo, path, regular ? "cannot read" : "not a regular file",
-         regular ? err : 0);
+  if (!regular || m == MAP_FAILED) {
+    Fail(ErrorKind::kFileIo, path, regular ? "cannot read" : "not a regular file", regular ? err : 0);
   }
+  mapping_ = m;
+  data_ = std::string_view(static_cast<const char*>(m), m ? size : 0);
   pos_ = 0;
 }
 
@@ -421,8 +397,9 @@ bool LineReader::ReadLine(Bytes& line) {
 }
 
 void LineReader::Close() {
-  data_.clear();
-  data_.shrink_to_fit();
+  if (mapping_) ::munmap(mapping_, data_.size());
+  mapping_ = nullptr;
+  data_ = {};
   pos_ = 0;
 }
 

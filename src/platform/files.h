@@ -135,17 +135,24 @@ class FileTable {
 // terminator gives no extra empty line (an empty file has no lines).
 class LineReader {
  public:
+  LineReader() = default;
+  ~LineReader() { Close(); }
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
   // kFileNotFound when the file is missing, kFileIo when it cannot be read.
+  // The file is mapped, not copied: the headword list is read at every start.
   void Open(std::string_view program_path);
   // The next line, or false at the end of the file.
   bool ReadLine(Bytes& line);
   bool Eof() const { return pos_ >= data_.size(); }
-  // The bytes of the file read.
+  // The bytes of the file.
   std::size_t Size() const { return data_.size(); }
   void Close();
 
  private:
-  std::string data_;
+  std::string_view data_;
+  void* mapping_ = nullptr;
   std::size_t pos_ = 0;
 };
 

@@ -6,6 +6,9 @@
 #include <QFontMetricsF>
 #include <QIcon>
 #include <QImageReader>
+#include <QPointer>
+#include <chrono>
+#include <future>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
@@ -245,7 +248,10 @@ ScaledPixmapCache& ButtonFaces() {
 
 class ButtonWidget : public QWidget {
  public:
-  ButtonWidget(CommandButton& b, QWidget* parent) : QWidget(parent), b_(b) {}
+  // Its face covers it whole: what lies below need not be painted first.
+  ButtonWidget(CommandButton& b, QWidget* parent) : QWidget(parent), b_(b) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -438,18 +444,38 @@ class ImageWidget : public QWidget {
  public:
   ImageWidget(Image& i, QWidget* parent) : QWidget(parent), i_(i) {}
 
+  // Starts decoding the picture file for the size it will be drawn at,
+  // unless that is under way or done.
+  void PrepareDecode() {
+    if (i_.picture_file_.isEmpty()) return;
+    const QSize want = i_.stretch_ ? size() : QSize();
+    if (want.isEmpty() && i_.stretch_) return;
+    if (Matches(decoded_file_, decoded_for_, want) || (pending_.valid() && Matches(pending_file_, pending_for_, want)))
+      return;
+    TakeFinished();
+    pending_file_ = i_.picture_file_;
+    pending_for_ = want;
+    QPointer<QWidget> self(this);
+    const QString file = pending_file_;
+    pending_ = std::async(std::launch::async, [file, want, self] {
+      QImageReader reader(file);
+      if (want.isValid()) reader.setScaledSize(want);
+      QImage image = reader.read();
+      // Ask for a repaint on the window's thread once the picture is ready.
+      QMetaObject::invokeMethod(qApp, [self] {
+        if (self) self->update();
+      }, Qt::QueuedConnection);
+      return image;
+    });
+  }
+
  protected:
   void paintEvent(QPaintEvent*) override {
     if (!i_.picture_file_.isEmpty()) {
+      PrepareDecode();
+      TakeFinished();
       const QSize want = i_.stretch_ ? size() : QSize();
-      if (decoded_file_ != i_.picture_file_ || decoded_for_ != want) {
-        QImageReader reader(i_.picture_file_);
-        if (want.isValid()) reader.setScaledSize(want);
-        decoded_ = QPixmap::fromImage(reader.read());
-        decoded_file_ = i_.picture_file_;
-        decoded_for_ = want;
-      }
-      QPainter(this).drawPixmap(0, 0, decoded_);
+      if (Matches(decoded_file_, decoded_for_, want)) QPainter(this).drawPixmap(0, 0, decoded_);
       return;
     }
     if (i_.picture_.isNull()) return;
@@ -461,11 +487,25 @@ class ImageWidget : public QWidget {
   }
 
  private:
+  bool Matches(const QString& file, QSize for_size, QSize want) const {
+    return file == i_.picture_file_ && for_size == want;
+  }
+  // Takes a decoded picture that is ready (never waits).
+  void TakeFinished() {
+    if (!pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    decoded_ = QPixmap::fromImage(pending_.get());
+    decoded_file_ = pending_file_;
+    decoded_for_ = pending_for_;
+  }
+
   Image& i_;
   ScaledPixmapCache scaled_{1};
   QPixmap decoded_;
   QString decoded_file_;
   QSize decoded_for_;
+  std::future<QImage> pending_;
+  QString pending_file_;
+  QSize pending_for_;
 };
 
 Image::Image(Form& parent, Bytes name) : Control(std::move(name)), w_(new ImageWidget(*this, parent.widget())) {
@@ -481,9 +521,18 @@ void Image::SetPicture(const QPixmap& p) {
 void Image::SetPictureFile(const QString& path) {
   picture_file_ = path;
   picture_ = QPixmap();
+  w_->PrepareDecode();
   w_->update();
 }
-void Image::SetStretch(bool s) { stretch_ = s; w_->update(); }
+void Image::ApplyGeometry() {
+  Control::ApplyGeometry();
+  w_->PrepareDecode();
+}
+void Image::SetStretch(bool s) {
+  stretch_ = s;
+  w_->PrepareDecode();
+  w_->update();
+}
 
 // ---- Timer -------------------------------------------------------------------------------
 

@@ -201,13 +201,18 @@ class Image : public Control {
   QWidget* widget() const override;
   const QPixmap& Picture() const { return picture_; }
   void SetPicture(const QPixmap& p);
-  // A picture read from a file (or resource) when it is drawn, decoded
-  // straight to the size it is drawn at: a large photograph stretched over
-  // the window decodes several times faster that way.
+  // A picture read from a file (or resource), decoded straight to the size
+  // it is drawn at: a large photograph stretched over the window decodes
+  // several times faster that way. The decoding starts as soon as the size
+  // is known and runs beside the program; until it is done the image shows
+  // nothing.
   void SetPictureFile(const QString& path);
   const QString& PictureFile() const { return picture_file_; }
   bool Stretch() const { return stretch_; }
   void SetStretch(bool s);
+
+ protected:
+  void ApplyGeometry() override;
 
  private:
   friend class ImageWidget;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,52 @@ TEST(WordTests, BaseForm) {
       {"TRIED", "try"},
   };
   for (const Case& c : cases) EXPECT_EQ(lumeran::BaseForm(c.in), c.out) << c.in;
+}
+
+TEST(WordTests, LookupStepsTryTheFormsInTheClicksOrder) {
+  // Every form asked for, in order, when nothing is found: the word, its base
+  // form, then the word again and its prefixes down to two characters.
+  struct Walk {
+    const char* word;
+    std::vector<Bytes> asked;
+  };
+  const Walk walks[] = {
+      {"studies", {"studies", "study", "studies", "studie", "studi", "stud", "stu", "st"}},
+      {"Tried", {"Tried", "try", "Tried", "Trie", "Tri", "Tr"}},
+      {"bookz", {"bookz", "bookz", "bookz", "book", "boo", "bo"}},
+      {"ab", {"ab", "ab", "ab"}},
+      {"b", {"b", "b", "b"}},
+  };
+  for (const Walk& w : walks) {
+    std::vector<Bytes> asked;
+    const lumeran::LookupFind f = lumeran::FollowLookupSteps(w.word, [&](const Bytes& form) {
+      asked.push_back(form);
+      return false;
+    });
+    EXPECT_EQ(asked, w.asked) << w.word;
+    EXPECT_EQ(f.step, lumeran::LookupStep::kNone) << w.word;
+    EXPECT_EQ(f.form, "") << w.word;
+  }
+  // The first form accepted ends the walk, whichever step reached it.
+  struct Stop {
+    const char* word;
+    std::set<Bytes> headwords;
+    lumeran::LookupStep step;
+    const char* form;
+  };
+  const Stop stops[] = {
+      {"study", {"study"}, lumeran::LookupStep::kExact, "study"},
+      {"studies", {"study"}, lumeran::LookupStep::kBaseForm, "study"},
+      {"laughed", {"laugh"}, lumeran::LookupStep::kPrefix, "laugh"},
+      {"planted", {"plant", "plante"}, lumeran::LookupStep::kPrefix, "plante"},  // the longer prefix wins
+      {"b", {"b"}, lumeran::LookupStep::kExact, "b"},
+  };
+  for (const Stop& s : stops) {
+    const lumeran::LookupFind f =
+        lumeran::FollowLookupSteps(s.word, [&](const Bytes& form) { return s.headwords.count(form) > 0; });
+    EXPECT_EQ(f.step, s.step) << s.word;
+    EXPECT_EQ(f.form, s.form) << s.word;
+  }
 }
 
 TEST_F(LookupTest, LookupTypedShowsTheHighlightedSlotUnderCurWord) {

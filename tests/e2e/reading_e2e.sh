@@ -3,10 +3,11 @@
 # menu appears; Enter on the first button opens the reading list; the
 # arrows go down to lesson 16 and Enter opens it; a click on an English word
 # shows its entry in the pop-up beside the pointer; a double click shows the
-# sentence's translation; Esc steps back through the pop-up, the lesson and
-# the list to the menu; Esc and Yes quit, the list's caret saved.
-# Screenshots of the menu, the list, the lesson and both pop-ups are kept in
-# the artifacts folder.
+# sentence's translation; Esc steps back through the pop-up and the lesson to
+# the list; in lesson 17 a click on "studies" shows our entry of its base
+# word "study"; Esc steps back to the list and the menu; Esc and Yes quit,
+# the list's caret saved. Screenshots of the menu, the list, the lessons and
+# the pop-ups are kept in the artifacts folder.
 source "$(dirname "$0")/lib.sh"
 
 SHOTS="$ARTIFACTS/reading"
@@ -48,16 +49,17 @@ text_lines() {
       END { if (inside) print start, top + '"$TEXT_H"' - 1 }'
 }
 
-# Prints "x0 x1" for each word (runs of ink with gaps under 5 pixels) of the
-# band y0..y1 of the text area.
+# Prints "x0 x1" for each word (runs of ink with gaps under GAP pixels, 5
+# unless given) of the band y0..y1 of the text area. The gaps between some
+# letters of the bold font reach 6 pixels, the blanks are 12 or more.
 words_in_band() {
-  local img="$1" y0="$2" y1="$3"
+  local img="$1" y0="$2" y1="$3" gap="${4:-5}"
   convert "$img" -crop "${TEXT_W}x$((y1 - y0 + 1))+${TEXT_X}+${y0}" +repage -colorspace gray -threshold 50% \
     -negate -scale "${TEXT_W}x1!" -depth 8 txt:- |
-    awk -v left="$TEXT_X" -F'[,:() ]+' '/^[0-9]/ {
+    awk -v left="$TEXT_X" -v gap="$gap" -F'[,:() ]+' '/^[0-9]/ {
         x = $1 + left; ink = ($3 > 0)
         if (ink) { if (!inside) { start = x; inside = 1 } last = x }
-        if (!ink && inside && x - last >= 5) { print start, last; inside = 0 }
+        if (!ink && inside && x - last >= gap) { print start, last; inside = 0 }
       }
       END { if (inside) print start, last }'
 }
@@ -127,6 +129,50 @@ has_translation_popup() {
   [ "$r" -lt 100 ] && [ "$b" -gt $((r + 40)) ]
 }
 
+# Prints "y0 y1" for each band of rows holding red ink inside the pop-up
+# frame "w h x y" of an image (the frame itself left out).
+red_bands_in_popup() {
+  local img="$1" w h x y
+  read -r w h x y <<<"$2"
+  convert "$img" -crop "$((w - 16))x$((h - 16))+$((x + 8))+$((y + 8))" +repage -fuzz 25% -fill black \
+    +opaque 'rgb(255,0,0)' -fill white -opaque 'rgb(255,0,0)' -colorspace gray -scale "1x$((h - 16))!" \
+    -depth 8 txt:- |
+    awk -v top="$((y + 8))" -F'[,:() ]+' '/^[0-9]/ {
+        row = $2 + top; ink = ($3 > 0)
+        if (ink && !inside) { start = row; inside = 1 }
+        if (!ink && inside) { print start, row - 1; inside = 0 }
+      }
+      END { if (inside) print start, row }'
+}
+
+# The width of the first red word (runs of red with gaps under 8 pixels) in
+# the rows y0..y1 of the pop-up frame "w h x y".
+red_word_width() {
+  local img="$1" w h x y
+  read -r w h x y <<<"$2"
+  convert "$img" -crop "$((w - 16))x$(($4 - $3 + 1))+$((x + 8))+$3" +repage -fuzz 25% -fill black \
+    +opaque 'rgb(255,0,0)' -fill white -opaque 'rgb(255,0,0)' -colorspace gray -scale "$((w - 16))x1!" \
+    -depth 8 txt:- |
+    awk -F'[,:() ]+' '/^[0-9]/ {
+        if ($3 > 0) { if (first == "") first = $1; else if ($1 - last >= 8) exit; last = $1 }
+      }
+      END { print (first == "" ? 0 : last - first + 1) }'
+}
+
+# Our entry of the clicked word's base form: the heading in red is shorter
+# than the clicked word (of WORD_WIDTH pixels in the lesson, in a font of
+# about the same size), and a red example follows on a line of its own. The
+# shared placeholder entry and the English glosses have no examples, and
+# they show the clicked word itself as the heading.
+shows_own_entry_of_shorter_word() {
+  local img="$1" frame="$2" word_width="$3" bands heading
+  mapfile -t bands < <(red_bands_in_popup "$img" "$frame")
+  [ "${#bands[@]}" -ge 2 ] || { echo "red lines in the pop-up: ${#bands[@]}" >&2; return 1; }
+  heading=$(red_word_width "$img" "$frame" ${bands[0]})
+  [ "$heading" -gt 20 ] && [ $((heading * 100)) -lt $((word_width * 85)) ] ||
+    { echo "heading ${heading} px for a word of ${word_width} px" >&2; return 1; }
+}
+
 start_xvfb 1024x768
 DATA="$WORK/data"
 build_sample_data "$DATA" --tones
@@ -184,12 +230,40 @@ xdotool click --repeat 2 --delay 60 1
 translation=$(shot_until translation "no translation after a double click" has_translation_popup)
 popup_beside_pointer "$translation" "$wx" "$wy" >/dev/null
 
-# Esc: the pop-up goes, the lesson stays; Esc: back to the list; Esc: back
-# to the menu.
+# Esc: the pop-up goes, the lesson stays; Esc: back to the list.
 xdotool key Escape
 shot_until esc-popup "Esc did not close only the pop-up" is_lesson >/dev/null
 xdotool key Escape
 shot_until esc-lesson "no list after Esc in the lesson" is_list >/dev/null
+
+# Lesson 17 ("A Busy Student"), one line further down. The fourth word of
+# its second body line ("school gate. Mai studies English, ...") is
+# "studies", a form the dictionary has no headword for: the look-up falls
+# back to our entry of "study", shown under that heading.
+xdotool key Down
+sleep 0.3
+xdotool key Return
+lesson17=$(shot_until lesson17 "no lesson 17" is_lesson)
+sleep 0.5
+lesson17=$(shot lesson17)
+mapfile -t lines < <(text_lines "$lesson17")
+[ "${#lines[@]}" -ge 6 ] || fail "lesson 17 shows ${#lines[@]} lines"
+read -r y0 y1 <<<"${lines[2]}"
+mapfile -t words < <(words_in_band "$lesson17" "$y0" "$y1" 9)
+[ "${#words[@]}" -ge 4 ] || fail "lesson 17's second line shows ${#words[@]} words"
+read -r sx0 sx1 <<<"${words[3]}"
+sx=$(((sx0 + sx1) / 2)) sy=$(((y0 + y1) / 2))
+xdotool mousemove "$sx" "$sy" click 1
+studies=$(shot_until popup-studies "no entry pop-up after a click on \"studies\" at $sx,$sy" has_entry_popup)
+frame=$(popup_beside_pointer "$studies" "$sx" "$sy")
+shows_own_entry_of_shorter_word "$studies" "$frame" $((sx1 - sx0)) ||
+  fail "the pop-up for \"studies\" does not show our entry of \"study\" (see popup-studies.png)"
+xdotool key Escape
+shot_until esc-popup-studies "Esc did not close only the pop-up" is_lesson >/dev/null
+xdotool key Escape
+shot_until esc-lesson17 "no list after Esc in lesson 17" is_list >/dev/null
+
+# Esc: back to the menu.
 xdotool key Escape
 shot_until esc-list "no menu after Esc in the list" is_menu >/dev/null
 

@@ -2,6 +2,9 @@
 // keyboard behaviour, text measurement, the close request, the screen.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
 
@@ -146,6 +149,33 @@ TEST_F(ControlsTest, TheCloseRequestWaitsInTheQueueAndCanBeCancelled) {
   form->widget()->close();
   EXPECT_THROW(env.Pump(), platform::ProgramEnded);
   EXPECT_EQ(asked, 2);
+}
+
+TEST_F(ControlsTest, APictureFileIsDecodedAtTheSizeItIsStretchedTo) {
+  // A 400 x 300 picture, left half red and right half blue, stretched over a
+  // 200 x 100 image control.
+  testsupport::TempDir dir;
+  QImage source(400, 300, QImage::Format_RGB32);
+  source.fill(Qt::blue);
+  QPainter(&source).fillRect(0, 0, 200, 300, Qt::red);
+  const QString file = QString::fromStdString(dir.path() + "/picture.png");
+  ASSERT_TRUE(source.save(file));
+  platform::Image im(*form, "Im1");
+  im.SetStretch(true);
+  im.SetPictureFile(file);
+  im.Move(0, 0, 200 * 15.0, 100 * 15.0);
+  im.SetVisible(true);
+  // The decoding runs beside the program: wait for the picture to show.
+  QImage shown;
+  QElapsedTimer waited;
+  waited.start();
+  do {
+    QCoreApplication::processEvents();
+    shown = im.widget()->grab().toImage();
+  } while (QColor(shown.pixel(20, 50)) != QColor(Qt::red) && waited.elapsed() < 5000);
+  ASSERT_EQ(shown.size(), QSize(200, 100));
+  EXPECT_EQ(QColor(shown.pixel(20, 50)), QColor(Qt::red));
+  EXPECT_EQ(QColor(shown.pixel(180, 50)), QColor(Qt::blue));
 }
 
 TEST_F(ControlsTest, TheScreenSizeIsInTwipsAndCanBeFixedForTests) {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "core/clean_word.h"
 #include "lib/build.h"
+#include "lib/lesson_words.h"
 #include "platform/codepage.h"
 #include "support/platform_env.h"
 #include "tools/builder_test_support.h"
@@ -66,6 +68,61 @@ TEST(FullBuild, FillsTheProgramsCountsWithFindableEnglishWords) {
   EXPECT_NE(r.report.find("main dictionary: 385,082 lines"), std::string::npos) << r.report;
   EXPECT_NE(r.report.find("second dictionary: 12,238 lines"), std::string::npos) << r.report;
   EXPECT_EQ(ReadFile(o.out_dir / builder::kReportFile), r.report);
+}
+
+// The sample data as the tutor gets it: the inflected forms of our headwords
+// are no headwords of their own, so that the look-up reaches our entry of the
+// base word; the forms that are our headwords stay; the count is the
+// program's; and every word of the lessons ends its look-up on one of our
+// entries (the build fails otherwise).
+TEST(FullBuild, OfTheSampleLeavesOutTheFormsOfOurWords) {
+  testsupport::TempDir tmp;
+  builder::BuildOptions o;
+  o.source_dir = fs::path(LUMERAN_SOURCE_DIR) / "data/sample";
+  o.out_dir = fs::path(tmp.path()) / "data";
+  o.speech = false;
+  const builder::BuildResult r = builder::Build(o);
+  ASSERT_TRUE(r.ok) << Errors(r.diags);  // the lessons' words all end on our entries
+
+  const LoadedDictionaries d(o.out_dir);
+  ASSERT_EQ(d.keys.size(), 385082u);
+  const builder::LookupOracle lookup(d.keys);
+  std::map<Bytes, Bytes> ours;  // headword -> entry, as stored
+  for (const auto& [head, entry] : buildertest::TsvRows(ReadFile(o.source_dir / "dict/main.tsv")))
+    ours[lumeran::CleanWord(X1(head))] = X1(entry) + "\r";
+
+  struct Case {
+    const char* form;
+    const char* reaches;  // the headword its look-up shows; the form itself when it is a headword
+  };
+  const Case cases[] = {
+      {"studies", "study"},   {"studied", "study"}, {"studying", "study"}, {"laughs", "laugh"},
+      {"laughed", "laugh"},   {"laughing", "laugh"}, {"makes", "make"},    {"making", "make"},
+      {"stopped", "stop"},    {"stopping", "stop"},  {"tries", "try"},     {"tried", "try"},
+      {"trying", "try"},      {"brushes", "brush"},  {"shouted", "shout"}, {"lives", "live"},
+      {"teaches", "teach"},   {"carried", "carry"},  {"classes", "class"}, {"watches", "watch"},
+      // Our headwords that are forms of others stay.
+      {"going", "going"},     {"shopping", "shopping"}, {"building", "building"}, {"visited", "visited"},
+      {"does", "does"},       {"thanks", "thanks"},     {"goods", "goods"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    const bool headword = std::string(c.form) == c.reaches;
+    EXPECT_EQ(d.FindWord(c.form).first, headword);
+    const builder::LookupOracle::Result found = lookup.Lookup(c.form);
+    EXPECT_EQ(found.form, c.reaches);
+    ASSERT_EQ(ours.count(c.reaches), 1u) << "a headword of dict/main.tsv";
+    EXPECT_EQ(d.Entry(found.slot), ours[c.reaches]);
+  }
+  // Words of the lists that are no forms of ours stay, with their English
+  // glosses or the shared entry, and so does a form whose look-up would
+  // stop on such a word that WordNet knows ("being" on "bee"). The words
+  // WordNet does not know that stood in a form's way go ("visiting" on
+  // "visite", "trying" on "trye").
+  for (const char* word : {"zoology", "studio", "laughter", "stoppage", "being", "bee"})
+    EXPECT_TRUE(d.FindWord(word).first) << word;
+  for (const char* word : {"visite", "trye"}) EXPECT_FALSE(d.FindWord(word).first) << word;
+  EXPECT_EQ(lookup.Lookup("visiting").form, "visit");
 }
 
 TEST(PaddedBuild, ChoosesTheSameWellSpreadWordsEveryTime) {

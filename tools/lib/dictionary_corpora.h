@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "lib/corpus.h"
 
@@ -10,7 +11,9 @@ namespace builder {
 // dict/main.tsv -> datatu.txt, data.mtd, data.avt. The 26 letter lines and
 // our own headwords; for the full size (or pad_main_to) real English words
 // fill it to the fixed count, each with a WordNet gloss or, lacking one, a
-// shared Vietnamese entry.
+// shared Vietnamese entry; the regular inflected forms of our headwords are
+// left out of them, so that a look-up of a form reaches our entry of its
+// base word (inflections.h).
 std::unique_ptr<Corpus> MakeMainDictionary();
 
 // dict/second.tsv -> datatuD.txt, dataD.vt, dataD.av. Our headwords; for the
@@ -18,8 +21,22 @@ std::unique_ptr<Corpus> MakeMainDictionary();
 // lines with a key that sorts after every word.
 std::unique_ptr<Corpus> MakeSecondDictionary();
 
-// What the main dictionary shares with the corpora after it: its headword
-// lines in slot order (std::vector<Bytes>).
+// Whose entry a line of the main dictionary carries.
+enum class EntrySource : unsigned char {
+  kOwn,     // ours, from dict/main.tsv, in Vietnamese
+  kGloss,   // an English padding word's WordNet gloss
+  kShared,  // an English padding word's shared placeholder entry
+};
+
+// What the main dictionary shares with the corpora after it (the lessons'
+// word check): its headword lines in slot order and whose entry each one
+// carries.
+struct MainHeadwords {
+  const std::vector<Bytes>* lines = nullptr;
+  std::vector<EntrySource> sources;  // per line
+  // English words fill it up: a look-up can end on an entry that is not ours.
+  bool padded = false;
+};
 inline constexpr const char* kHeadwordsProduct = "main dictionary headwords";
 
 // The entry every English padding word without a WordNet gloss shares

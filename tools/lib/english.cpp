@@ -28,6 +28,8 @@ std::vector<fs::path> EnglishSources::Files() const {
     files.push_back(wordnet_dir / (std::string("index.") + pos));
     files.push_back(wordnet_dir / (std::string("data.") + pos));
   }
+  files.push_back(wordnet_dir / "noun.exc");
+  files.push_back(wordnet_dir / "verb.exc");
   return files;
 }
 
@@ -78,6 +80,19 @@ bool SectionLetter(unsigned char c) {
          c == 243 || c == 245;
 }
 
+// The words of a line, between runs of blanks.
+std::vector<std::string_view> SplitBlanks(std::string_view line) {
+  std::vector<std::string_view> t;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    const std::size_t s = i;
+    while (i < line.size() && line[i] != ' ') ++i;
+    if (i > s) t.push_back(line.substr(s, i - s));
+  }
+  return t;
+}
+
 // Calls f(line) for every line of `text`.
 template <typename F>
 void ForEachLine(const std::string& text, F f) {
@@ -126,14 +141,7 @@ bool EnglishLexicon::Load(const EnglishSources& sources, Diagnostics& diags) {
     ForEachLine(index_text, [&](std::string_view line) {
       if (line.empty() || line[0] == ' ') return;  // the licence text
       // lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt offset...
-      std::vector<std::string_view> t;
-      std::size_t i = 0;
-      while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
-        const std::size_t s = i;
-        while (i < line.size() && line[i] != ' ') ++i;
-        if (i > s) t.push_back(line.substr(s, i - s));
-      }
+      const std::vector<std::string_view> t = SplitBlanks(line);
       if (t.size() < 6) return;
       const std::string_view lemma = t[0];
       if (lemma.find('_') != std::string_view::npos) return;  // several words
@@ -145,6 +153,23 @@ bool EnglishLexicon::Load(const EnglishSources& sources, Diagnostics& diags) {
       Lemma& l = index_[std::string(lemma)];
       l.tagged[p] = static_cast<int>(std::strtol(std::string(t[tag_at]).c_str(), nullptr, 10));
       l.first_offset[p] = std::strtol(std::string(t[first_at]).c_str(), nullptr, 10);
+    });
+  }
+
+  // The exception lists: "form word [word...]" per line.
+  for (const char* list : {"noun.exc", "verb.exc"}) {
+    std::string text;
+    if (!ReadWhole(sources.wordnet_dir / list, text)) {
+      diags.Error({(sources.wordnet_dir / list).string(), 0},
+                  "missing or unreadable (install the Debian package wordnet-base)");
+      ok_ = false;
+      continue;
+    }
+    ForEachLine(text, [&](std::string_view line) {
+      const std::vector<std::string_view> t = SplitBlanks(line);
+      if (t.size() < 2) return;
+      std::vector<std::string>& words = exceptions_[std::string(t[0])];
+      for (std::size_t k = 1; k < t.size(); ++k) words.emplace_back(t[k]);
     });
   }
 
@@ -184,6 +209,16 @@ bool EnglishLexicon::Load(const EnglishSources& sources, Diagnostics& diags) {
   for (const auto& o : order) ranked.push_back(std::move(candidates_[o.second]));
   candidates_ = std::move(ranked);
   return ok_;
+}
+
+bool EnglishLexicon::HasPart(std::string_view word, int part) const {
+  const auto it = index_.find(std::string(word));
+  return it != index_.end() && it->second.first_offset[static_cast<std::size_t>(part)] >= 0;
+}
+
+std::vector<std::string> EnglishLexicon::ExceptionBases(std::string_view form) const {
+  const auto it = exceptions_.find(std::string(form));
+  return it == exceptions_.end() ? std::vector<std::string>() : it->second;
 }
 
 int EnglishLexicon::Tagged(std::string_view word) const {

@@ -1,7 +1,8 @@
 // Real English words for the full-size dictionaries: Debian's word lists
 // (wamerican-huge, topped up from wamerican-insane) for the headwords, and
-// WordNet (wordnet-base) for short English glosses and for how common a word
-// is (its count of sense-tagged occurrences).
+// WordNet (wordnet-base) for short English glosses, for how common a word is
+// (its count of sense-tagged occurrences) and for its word classes and
+// irregular forms.
 #pragma once
 
 #include <array>
@@ -63,6 +64,13 @@ class EnglishLexicon {
   // (ties: n., v., adj., adv.); empty when WordNet does not know it.
   std::vector<Gloss> Glosses(std::string_view word) const;
   bool Knows(std::string_view word) const { return index_.count(std::string(word)) != 0; }
+  // Whether WordNet has the word as a noun / as a verb.
+  bool IsNoun(std::string_view word) const { return HasPart(word, 0); }
+  bool IsVerb(std::string_view word) const { return HasPart(word, 1); }
+  // The words WordNet's exception lists (noun.exc, verb.exc) give a form
+  // to: "sing" for "sang", "leaf" and "leave" for "leaves", "seed" for
+  // "seed" (not a form of "see"); empty for a form they do not list.
+  std::vector<std::string> ExceptionBases(std::string_view form) const;
   // Sense-tagged occurrences over all parts of speech (0 when unknown).
   int Tagged(std::string_view word) const;
 
@@ -71,11 +79,13 @@ class EnglishLexicon {
     std::array<long, 4> first_offset{-1, -1, -1, -1};  // noun, verb, adj, adv
     std::array<int, 4> tagged{0, 0, 0, 0};
   };
+  bool HasPart(std::string_view word, int part) const;
   bool loaded_ = false;
   bool ok_ = false;
   std::vector<EnglishWord> candidates_;
   std::unordered_map<std::string, Lemma> index_;
   std::array<std::string, 4> data_;  // data.noun, data.verb, data.adj, data.adv
+  std::unordered_map<std::string, std::vector<std::string>> exceptions_;  // form -> words
 };
 
 // FNV-1a, 64 bits: a fixed hash for deterministic choices and change stamps.

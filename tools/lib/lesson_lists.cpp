@@ -54,11 +54,32 @@ struct WordStats {
   long unserved = 0;
 };
 
+std::string HowFound(LookupOracle::Via via) {
+  switch (via) {
+    case LookupOracle::Via::kExact:
+      return "as it stands";
+    case LookupOracle::Via::kBaseForm:
+      return "by its base form";
+    case LookupOracle::Via::kPrefix:
+      return "by a prefix";
+    case LookupOracle::Via::kNone:
+      break;
+  }
+  return "";
+}
+
 // Every clickable English word of every distinct lesson (the tutorial only
-// from its practice region on) looked up as the tutor would; a word nothing
-// serves is warned about where it first appears.
-WordStats CheckLessonWords(const LookupOracle& oracle, const ListShape& shape, const ListStore& store,
-                           const ListFacts& facts, Diagnostics& diags, const PlaceOf& place) {
+// from its practice region on) looked up as the tutor would. In a dictionary
+// that English words fill up (`heads` padded), every word must end on one of
+// our own entries: a word that finds nothing, or ends on an English gloss or
+// the shared placeholder entry (a headword of its own, or an English word on
+// the way down its prefixes), fails the build where it first appears. In a
+// dictionary of our own entries only, a word that finds nothing is warned
+// about. Without `heads` (a built folder) every line counts as ours.
+WordStats CheckLessonWords(const LookupOracle& oracle, const MainHeadwords* heads, const ListShape& shape,
+                           const ListStore& store, const ListFacts& facts, Diagnostics& diags,
+                           const PlaceOf& place) {
+  const bool strict = heads && heads->padded;
   WordStats stats;
   std::unordered_map<Bytes, LookupOracle::Result> seen;
   std::set<std::int32_t> texts;
@@ -86,13 +107,28 @@ WordStats CheckLessonWords(const LookupOracle& oracle, const ListShape& shape, c
           case LookupOracle::Via::kNone: {
             ++stats.unserved;
             const Place p = place(i, k);
-            diags.Warning(p.where, p.prefix + "the word " + Quote(w) +
-                                       " finds no entry in the main dictionary: "
-                                       "not as it stands, not by its base form, not by a prefix of two "
-                                       "letters or more");
-            break;
+            const std::string message = p.prefix + "the word " + Quote(w) +
+                                        " finds no entry in the main dictionary: "
+                                        "not as it stands, not by its base form, not by a prefix of two "
+                                        "letters or more";
+            if (strict)
+              diags.Error(p.where, message + "; give it an entry of our own in dict/main.tsv");
+            else
+              diags.Warning(p.where, message);
+            continue;
           }
         }
+        if (!heads || r.slot < 1 || static_cast<std::size_t>(r.slot) > heads->sources.size()) continue;
+        const EntrySource source = heads->sources[static_cast<std::size_t>(r.slot - 1)];
+        if (source == EntrySource::kOwn) continue;
+        const Place p = place(i, k);
+        diags.Error(p.where, p.prefix + "the word " + Quote(w) + " is looked up " + HowFound(r.via) +
+                                 " as the headword " + Quote((*heads->lines)[static_cast<std::size_t>(r.slot - 1)]) +
+                                 ", which has " +
+                                 (source == EntrySource::kGloss ? "an English WordNet gloss"
+                                                                : "the shared placeholder entry") +
+                                 ", not one of our own Vietnamese entries; give " + Quote(w) +
+                                 " (or the word it is a form of) an entry in dict/main.tsv");
       }
     }
   }
@@ -213,9 +249,9 @@ class ListCorpus : public Corpus {
     };
     product_.facts = CheckListStore(product_.store, shape_, ctx.diags(), place);
     words_.reset();
-    if (const auto* heads = ctx.Shared<std::vector<Bytes>>(kHeadwordsProduct)) {
-      const LookupOracle oracle(*heads);
-      words_ = CheckLessonWords(oracle, shape_, product_.store, product_.facts, ctx.diags(), place);
+    if (const auto* heads = ctx.Shared<MainHeadwords>(kHeadwordsProduct)) {
+      const LookupOracle oracle(*heads->lines);
+      words_ = CheckLessonWords(oracle, heads, shape_, product_.store, product_.facts, ctx.diags(), place);
     }
     ctx.Share(product_name_, &product_);
   }
@@ -259,7 +295,7 @@ class ListCorpus : public Corpus {
     const ListFacts facts = CheckListStore(*read, shape_, diags, place);
     if (facts.tables.empty()) return;
     if (std::optional<std::vector<Bytes>> heads = FolderHeadwords(dir))
-      CheckLessonWords(LookupOracle(*heads), shape_, *read, facts, diags, place);
+      CheckLessonWords(LookupOracle(*heads), nullptr, shape_, *read, facts, diags, place);
   }
 
   std::vector<std::string> Dump(const fs::path& dir, const fs::path& out, Diagnostics& diags) const override {

@@ -4,55 +4,26 @@
 
 #include "core/clean_word.h"
 #include "core/word_lookup.h"
-#include "lib/dictionary_files.h"
 #include "platform/vbrt.h"
 
 namespace builder {
 
-namespace {
-
-bool IsOneLetter(const Bytes& line) {
-  if (line.size() != 1) return false;
-  const char c = line[0];
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-}  // namespace
-
 LookupOracle::LookupOracle(const std::vector<Bytes>& lines) {
-  cleaned_.reserve(lines.size());
-  int k = 0;
-  long i = 0;
-  for (const Bytes& line : lines) {
-    ++i;
-    cleaned_.push_back(lumeran::CleanWord(line));
-    if (IsOneLetter(line) && k < 27) start_[static_cast<std::size_t>(++k)] = i;
-  }
-  start_[27] = i + 1;
-}
-
-bool LookupOracle::Find(const Bytes& word) const {
-  const Bytes w = platform::LCase(word);
-  if (w.empty()) return false;
-  const int k = LetterOf(static_cast<unsigned char>(w[0]));
-  const long lo = k ? start_[static_cast<std::size_t>(k)] : start_[1];
-  const long hi = k ? start_[static_cast<std::size_t>(k + 1)] - 1 : start_[27] - 1;
-  if (lo < 1 || hi < lo || hi > static_cast<long>(cleaned_.size())) return false;
-  return SearchSlots(cleaned_, w, lo, hi).found;
+  for (const Bytes& line : lines) lumeran::AddHeadwordLine(index_, starts_, line);
+  lumeran::EndHeadwordLines(index_, starts_);
 }
 
 LookupOracle::Result LookupOracle::Lookup(const Bytes& word) const {
-  if (Find(word)) return {Via::kExact, word};
-  const Bytes base = lumeran::BaseForm(word);
-  if (Find(base)) return {Via::kBaseForm, base};
-  Bytes w = word;
-  for (;;) {
-    if (Find(w)) return {Via::kPrefix, w};
-    if (w.size() <= 1) break;
-    w.pop_back();
-    if (w.size() == 1) break;  // a one-character prefix is never searched
-  }
-  return {};
+  long slot = 0;
+  const lumeran::LookupFind f = lumeran::FollowLookupSteps(word, [&](const Bytes& form) {
+    // As FindWord: the form lower-cased; an empty one finds nothing.
+    const Bytes w = platform::LCase(form);
+    if (w.empty()) return false;
+    const lumeran::IndexSearch s = lumeran::SearchMainIndex(index_, starts_, w);
+    slot = s.found ? s.match : 0;
+    return s.found;
+  });
+  return {f.step, f.form, f.step == Via::kNone ? 0 : slot};
 }
 
 std::vector<Bytes> ClickableEnglishWords(const Bytes& text) {

@@ -2,13 +2,13 @@
 // them: the words a learner can click, taken as the lesson pane takes them,
 // and the three steps of the look-up (the word as it is, its base form, ever
 // shorter prefixes down to two characters) run over the main dictionary's
-// headword lines with the program's own cleaning, base-form rules and
-// search.
+// headword lines with the program's own index, steps and search.
 #pragma once
 
-#include <array>
 #include <vector>
 
+#include "core/dictionaries.h"
+#include "core/word_lookup.h"
 #include "platform/types.h"
 
 namespace builder {
@@ -17,22 +17,24 @@ using platform::Bytes;
 
 class LookupOracle {
  public:
-  // The headword lines in slot order (line i = slot i), as the start-up
-  // reads them.
+  // The headword lines in slot order (line i = slot i), indexed as the
+  // start-up indexes them. Every line is taken to carry its entry (the main
+  // dictionary's own checks see to that).
   explicit LookupOracle(const std::vector<Bytes>& headword_lines);
 
-  enum class Via { kExact, kBaseForm, kPrefix, kNone };
+  using Via = lumeran::LookupStep;
   struct Result {
     Via via = Via::kNone;
-    Bytes form;  // the form the pop-up would show
+    Bytes form;     // the form the pop-up would show
+    long slot = 0;  // the slot whose entry it would show (0 for none)
   };
-  // The look-up of a clicked word (already cleaned, as the pane hands it on).
+  // The look-up of a clicked word (already cleaned, as the pane hands it on):
+  // the program's own steps over the program's own search.
   Result Lookup(const Bytes& word) const;
 
  private:
-  bool Find(const Bytes& w) const;
-  std::vector<Bytes> cleaned_;
-  std::array<long, 28> start_{};
+  lumeran::DictIndexTable index_;
+  lumeran::LetterStarts starts_{};
 };
 
 // The words of a lesson text (its pane text, markers as the character 160)
