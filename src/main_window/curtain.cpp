@@ -20,6 +20,10 @@ constexpr int kCurtainAlpha = 100;
 constexpr int kClosedMs = 600;
 // Steps of the first phase, each 5 units longer than the one before.
 constexpr int kGrowingSteps = 16;
+// Our halves are painted overlays that move at once; one step a frame keeps
+// the slide visible (about three quarters of a second in all), as it is
+// where each step costs the window system real work.
+constexpr int kStepMs = 16;
 
 struct Geometry {
   std::int64_t a, c, d, f;  // twips
@@ -51,6 +55,7 @@ void OpenBy(platform::CurtainPanel& left, platform::CurtainPanel& right, double 
   left.SetWidth(left.Width() - step);
   right.SetLeft(right.Left() + step);
   left.Refresh();
+  platform::Sleep(kStepMs);  // blocks: repaints, runs no event procedure
 }
 
 }  // namespace

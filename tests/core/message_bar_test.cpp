@@ -399,8 +399,8 @@ TEST_F(MessageBarTest, ATimedMessageBlocksExactlyItsDurationAndInputWaitsUntilAf
     bool shown_meanwhile = false;
     env_.clock().At(t0 + ms / 2, [&] {
       shown_meanwhile = e().RHD.Visible() && e().Rnen.Visible();
-      env_.KeyDown('A', 'a');  // the learner types while the message shows
-      env_.KeyUp('A');
+      env_.KeyDown(platform::vk::kRight);  // the learner presses a key meanwhile
+      env_.KeyUp(platform::vk::kRight);
     });
     lumeran::ShowMsg("Ph\xccn n\xe0y \xf0" "ang x\xe2y d\xdcng.", ms);
     EXPECT_EQ(env_.clock().NowMs(), t0 + ms);

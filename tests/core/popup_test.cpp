@@ -233,11 +233,12 @@ TEST_F(PopupTest, ShowRHDFillsTheEntryUnlessAContextSentenceIsDue) {
   EXPECT_TRUE(rhd().Visible());
   EXPECT_TRUE(e().Rnen.Visible());
 
-  // The context sentence is the word list's to show: the entry is not rendered.
-  rhd().SetText("kept");
+  // A chosen word's context sentence is the word list's to show: written as
+  // it stands, not rendered as an entry.
   G().ShowSentence = true;
-  lumeran::ShowRHD("bank~ng\xe2n h\xe0ng\r");
-  EXPECT_EQ(rhd().Text(), "kept");
+  lumeran::ShowRHD("He keeps his money in the bank.");
+  EXPECT_EQ(rhd().Text(), "He keeps his money in the bank.");
+  EXPECT_FALSE(G().ShowSentence);
 }
 
 // ---- the sentence box ----------------------------------------------------------------

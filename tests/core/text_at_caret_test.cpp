@@ -264,6 +264,7 @@ TEST_F(TextAtCaretTest, SimulatedKeysArriveAfterTheHandlerThatMadeThem) {
     }
   };
   e().R2.KeyUp = [&](int& code, int) { log.push_back("up " + std::to_string(code)); };
+  e().R2.KeyPress = [](int& ascii) { ascii = 0; };  // letters would open the headword pane
   env_.KeyDown('A', 'a');
   env_.Pump();
   EXPECT_EQ(log, (std::vector<std::string>{"down 65", "handler ends", "down 66", "up 66"}));

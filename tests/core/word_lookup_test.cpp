@@ -321,8 +321,12 @@ TEST_F(LookupTest, RestoreFocusTakesTheFirstVisiblePaneOfItsTable) {
     G().ExpectedText = "The sentence.";
     G().LookupResult = "r";
     G().LookupText = "t";
+    G().CaretPos = 5;
     lumeran::RestoreFocus();
     EXPECT_TRUE(c.expected->HasFocus());
+    // The word list selects the word of the caret's line itself (its own
+    // tests tell how); the others keep the caret they were given.
+    if (c.expected == &f.Rchon) continue;
     EXPECT_EQ(c.expected->SelStart(), c.caret);
     const bool dictation = c.expected == &f.Rviet;
     EXPECT_EQ(G().CurWord, dictation ? "The sentence." : "word");

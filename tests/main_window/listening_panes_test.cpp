@@ -7,6 +7,8 @@
 // list in the same pane.
 #include <gtest/gtest.h>
 
+#include "core/text_at_caret.h"
+
 #include <string>
 #include <vector>
 
@@ -287,6 +289,10 @@ TEST_F(ListeningPanesTest, AUnitListUsesTheSamePaneAndGivesTheFocusToTheListenin
   // The down arrow selects the next line whole.
   Type(vk::kDown);
   EXPECT_EQ(rn1().SelText(), "\tB\xe0i T\xcfp  2");
+  // Long after the arrow: its press no longer counts, so the focus given back
+  // does not take the pointer along (which would start the menu's endless
+  // hover animation).
+  lumeran::FlushKeys();
   Type(vk::kEscape, 27);
   EXPECT_FALSE(rn1().Visible());
   EXPECT_TRUE(e().but4.HasFocus());
