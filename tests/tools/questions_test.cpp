@@ -267,44 +267,86 @@ TEST(QuestionStore, WarnsWhereTheTutorWouldMisbehaveQuietly) {
   EXPECT_NE(w.find("topic 2 cannot be marked"), std::string::npos) << w;
 }
 
-TEST(QuestionStore, SampleQuestionsFollowTheSampleRecipe) {
+TEST(QuestionStore, TheSampleQuestionsServeEveryUnitAndTheMarkableTopics) {
   testsupport::TempDir tmp;
   const fs::path dir = fs::path(tmp.path()) / "data";
   const builder::BuildResult r = BuildSources(buildertest::SampleSources({"questions/", "topics/"}), dir);
   ASSERT_TRUE(r.ok) << Errors(r.diags);
   EXPECT_EQ(Warnings(r.diags), "");
   const ReadStore st = Read(dir);
-  EXPECT_EQ(st.counts[0], 60);  // two exercises: 25 and 35
-  for (int u = 2; u <= 9; ++u) EXPECT_EQ(st.counts[static_cast<std::size_t>(u - 1)], 25) << "unit " << u;
-  for (int t = 2; t <= 7; ++t) {
-    const int c = st.counts[static_cast<std::size_t>(t + 8)];
-    EXPECT_GE(c, 1) << "topic " << t;
-    EXPECT_LE(c, 3) << "topic " << t;
-  }
-  EXPECT_EQ(st.counts[18], 0);  // topic 10: markable, its one record asked
-  // Every unit holds the five kinds among its first eight questions, a
-  // blank with alternatives and an empty blank somewhere in the units.
   const std::vector<long> first = builder::FirstQuestions(st.counts);
-  bool alternatives = false, empty_blank = false;
-  std::set<int> topic_kinds;
+  auto parts = [&](long q) { return builder::SplitQuestion(st.Question(q)); };
+  // Unit 1 lists four exercises, the last of 35 questions; every other unit
+  // at least two. No question repeats within a unit, every one explains
+  // itself, and none is a word-order question.
+  EXPECT_EQ(st.counts[0], 110);
   for (int u = 1; u <= 9; ++u) {
-    std::set<int> kinds;
-    for (long k = 0; k < 8; ++k) {
-      const builder::QuestionParts p = builder::SplitQuestion(st.Question(first[static_cast<std::size_t>(u - 1)] + k));
-      kinds.insert(p.kind);
-      for (const Bytes& b : p.blanks) {
-        alternatives = alternatives || b.find('\\') != Bytes::npos;
-        empty_blank = empty_blank || b.empty();
-      }
+    SCOPED_TRACE("unit " + std::to_string(u));
+    const long c = st.counts[static_cast<std::size_t>(u - 1)];
+    EXPECT_GE(c, 50);
+    std::set<Bytes> texts;
+    for (long k = 0; k < c; ++k) {
+      const long q = first[static_cast<std::size_t>(u - 1)] + k;
+      EXPECT_TRUE(texts.insert(st.Question(q)).second) << "question " << k + 1 << " repeats";
+      EXPECT_GT(st.Explanation(q).size(), 10u) << "question " << k + 1;
+      EXPECT_NE(parts(q).kind, 3) << "question " << k + 1;
     }
-    EXPECT_EQ(kinds, (std::set<int>{1, 2, 3, 4, 5})) << "unit " << u;
   }
-  for (int t = 2; t <= 7; ++t)
-    for (long k = 0; k < st.counts[static_cast<std::size_t>(t + 8)]; ++k)
-      topic_kinds.insert(builder::SplitQuestion(st.Question(first[static_cast<std::size_t>(t + 8)] + k)).kind);
-  EXPECT_EQ(topic_kinds, (std::set<int>{1, 2, 3, 4, 5}));
-  EXPECT_TRUE(alternatives);
-  EXPECT_TRUE(empty_blank);
+  // The preliminary tests: each exercise holds at least three fill-in,
+  // three multiple-choice and three find-the-error questions.
+  for (int u : {5, 6}) {
+    const long c = st.counts[static_cast<std::size_t>(u - 1)];
+    for (long ex = 0; ex < c / 25; ++ex) {
+      SCOPED_TRACE("unit " + std::to_string(u) + " exercise " + std::to_string(ex + 1));
+      const long end = ex + 1 == c / 25 ? c : (ex + 1) * 25;
+      int fill = 0, choice = 0, error = 0;
+      for (long k = ex * 25; k < end; ++k) {
+        const int kind = parts(first[static_cast<std::size_t>(u - 1)] + k).kind;
+        fill += kind == 4 || kind == 5;
+        choice += kind == 1;
+        error += kind == 2;
+      }
+      EXPECT_GE(fill, 3);
+      EXPECT_GE(choice, 3);
+      EXPECT_GE(error, 3);
+    }
+  }
+  // At least 60 markable topics have 2 to 10 questions of their own, and one
+  // of count 0 holds a question of its own (not the shared placeholder).
+  const Bytes placeholder = builder::StoredQuestionText(builder::PlaceholderQuestion());
+  int markable_with_questions = 0, own_uncounted = 0;
+  for (long t = 1; t <= 357; ++t) {
+    const int c = st.counts[static_cast<std::size_t>(t + 8)];
+    if (c >= 2 && c <= 10) ++markable_with_questions;
+    if (c == 0 && st.Question(first[static_cast<std::size_t>(t + 8)]) + "@" != placeholder) ++own_uncounted;
+  }
+  EXPECT_GE(markable_with_questions, 60);
+  EXPECT_EQ(own_uncounted, 1);
+}
+
+TEST(QuestionStore, AGroupOfCountZeroMayHoldAQuestionOfItsOwn) {
+  builder::SourceFiles s = Units({1, 1, 1, 1, 1, 1, 1, 1, 1});
+  s["questions/topic004.txt"] = "@@ UNCOUNTED\n@@ Q 4 13\nTopic *four_.\n";
+  s["questions/topic005.txt"] = "@@ UNCOUNTED\n@@ Q 4 13\nOne *a_.\n@@ Q 4 13\nTwo *b_.\n";
+  s["questions/unit2.txt"] = "@@ UNCOUNTED\n@@ Q 4 13\nA unit *c_.\n";
+  testsupport::TempDir tmp;
+  const builder::BuildResult refused = BuildSources(s, fs::path(tmp.path()) / "refused");
+  EXPECT_FALSE(refused.ok);
+  const std::string errors = Errors(refused.diags);
+  EXPECT_NE(errors.find("topic005.txt:1: a group of count 0 holds exactly one question, not 2"), std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("unit2.txt: a unit counts its questions"), std::string::npos) << errors;
+
+  s.erase("questions/topic005.txt");
+  s["questions/unit2.txt"] = "@@ Q 4 13\nA unit *c_.\n";
+  const fs::path dir = fs::path(tmp.path()) / "data";
+  ASSERT_TRUE(BuildSources(s, dir).ok);
+  const ReadStore st = Read(dir);
+  EXPECT_EQ(st.counts[4 + 8], 0);
+  EXPECT_EQ(st.qtotal, 9 + 357);
+  const long q = builder::FirstQuestions(st.counts)[4 + 8];
+  EXPECT_EQ(st.Question(q), X1("413Topic *four_."));
+  EXPECT_NE(st.Question(q + 1), X1("413Topic *four_."));  // topic 5 has the placeholder
 }
 
 TEST(QuestionStore, DumpBuildsBackTheSameStore) {
@@ -319,7 +361,8 @@ TEST(QuestionStore, DumpBuildsBackTheSameStore) {
   builder::SourceFiles files;
   for (const std::string& rel : back.List()) files[rel] = *back.Read(rel);
   ASSERT_TRUE(files.count("questions/unit1.txt"));
-  EXPECT_FALSE(files.count("questions/topic010.txt"));  // the placeholder is not a source
+  EXPECT_FALSE(files.count("questions/topic006.txt"));  // the placeholder is not a source
+  EXPECT_EQ(files.at("questions/topic313.txt").rfind("@@ UNCOUNTED\n", 0), 0u);
   const builder::BuildResult r = BuildSources(files, again);
   ASSERT_TRUE(r.ok) << Errors(r.diags);
   for (const char* f : {"data.Muc", "data.vbt", "data.bt"}) EXPECT_EQ(ReadFile(again / f), ReadFile(dir / f)) << f;

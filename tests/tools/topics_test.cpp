@@ -129,9 +129,9 @@ TEST(TopicStore, FillsTheOtherTopicsWithUniqueTitlesThatHoldNoDigit) {
   EXPECT_EQ(t.titles[199].title, X1("Giới từ"));
 }
 
-TEST(TopicStore, TheSampleTopicsReadBackAsTheirFilesAndDumpToThem) {
+TEST(TopicStore, TheSampleTopicsServeTheSectionAndDumpToTheirFiles) {
   const builder::SourceFiles s = buildertest::SampleSources({"topics/"});
-  ASSERT_EQ(s.size(), 11u);  // with the notes for authors, which the build passes by
+  ASSERT_EQ(s.size(), 358u);  // every topic has its file, with the notes for authors
   ASSERT_TRUE(s.count("topics/README.md"));
   testsupport::TempDir tmp;
   const fs::path dir = fs::path(tmp.path()) / "data";
@@ -139,32 +139,45 @@ TEST(TopicStore, TheSampleTopicsReadBackAsTheirFilesAndDumpToThem) {
   ASSERT_TRUE(r.ok) << Errors(r.diags);
   EXPECT_EQ(r.diags.warnings().size(), 0u) << Warnings(r.diags);
   const ReadTopics t = Read(dir);
-  // Topic 1 and 9 head the index, 2 to 7 and 10 can be marked, 8 is plain.
-  for (long i = 1; i <= 10; ++i) {
+  // The index opens with a heading, groups its topics under 20 to 40 headings
+  // and offers at least 60 topics to mark; at least 60 topics teach at length
+  // (ten body lines or more), the others in a few lines.
+  EXPECT_TRUE(t.titles[0].heading);
+  int headings = 0, markable = 0, full = 0;
+  std::set<Bytes> titles;
+  Bytes bodies;
+  for (long i = 1; i <= 357; ++i) {
     SCOPED_TRACE(i);
     const builder::TopicTitle& title = t.titles[static_cast<std::size_t>(i - 1)];
-    EXPECT_EQ(title.heading, i == 1 || i == 9);
-    EXPECT_EQ(title.markable, i != 1 && i != 8 && i != 9);
+    headings += title.heading;
+    markable += title.markable;
+    EXPECT_TRUE(titles.insert(title.title).second) << "titles are unique";
+    EXPECT_EQ(title.title.find_first_of("0123456789"), Bytes::npos) << "no digit in a title";
     std::string source = s.at(builder::TopicFile(i));
     source.pop_back();
     for (char& c : source)
       if (c == '\n') c = '\r';
-    EXPECT_EQ(t.texts[static_cast<std::size_t>(i - 1)], X1(source));
+    const Bytes& text = t.texts[static_cast<std::size_t>(i - 1)];
+    EXPECT_EQ(text, X1(source));
+    const auto lines = std::count(text.begin(), text.end(), '\r');
+    full += lines >= 10;
+    if (!title.heading) {
+      EXPECT_GE(lines, 2) << "every topic teaches something";
+    }
+    bodies += text;
   }
-  // Every kind of body mark-up is used.
-  Bytes bodies;
-  for (long i = 2; i <= 10; ++i) bodies += t.texts[static_cast<std::size_t>(i - 1)];
-  for (const char* mark : {"`", "~", "\r&", "  ", "( "}) EXPECT_NE(bodies.find(mark), Bytes::npos) << mark;
+  EXPECT_GE(headings, 20);
+  EXPECT_LE(headings, 40);
+  EXPECT_GE(markable, 60);
+  EXPECT_GE(full, 60);
+  for (const char* mark : {"`", "\r~", "\r&"}) EXPECT_NE(bodies.find(mark), Bytes::npos) << mark;
 
   const fs::path dumped = fs::path(tmp.path()) / "dump";
   const builder::DumpResult d = builder::Dump(dir, dumped);
   ASSERT_TRUE(d.ok) << Errors(d.diags);
   for (long i = 1; i <= 357; ++i) {
     const std::string rel = builder::TopicFile(i);
-    EXPECT_EQ(fs::exists(dumped / rel), i <= 10) << rel;
-    if (i <= 10) {
-      EXPECT_EQ(ReadFile(dumped / rel), s.at(rel)) << rel;
-    }
+    EXPECT_EQ(ReadFile(dumped / rel), s.at(rel)) << rel;
   }
 }
 

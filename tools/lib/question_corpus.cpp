@@ -88,6 +88,11 @@ class QuestionCorpus : public Corpus {
         ok_ = false;
         continue;
       }
+      if (g <= kQuestionUnits && !qs->empty() && qs->front().uncounted) {
+        ctx.diags().Error(ctx.At(rel), "a unit counts its questions: \"@@ UNCOUNTED\" is for topics");
+        ok_ = false;
+        continue;
+      }
       for (const QuestionSource& q : *qs) lines_[static_cast<std::size_t>(g - 1)].push_back(q.line);
       groups_[static_cast<std::size_t>(g - 1)] = std::move(*qs);
     }
@@ -177,10 +182,18 @@ class QuestionCorpus : public Corpus {
     std::vector<std::string> written;
     const long qtotal = read->QTotal();
     const std::vector<long> first = FirstQuestions(read->counts);
+    const Bytes placeholder_text = StoredQuestionText(PlaceholderQuestion());
     for (long g = 1; g <= kQuestionGroups; ++g) {
-      const long c = read->counts[static_cast<std::size_t>(g - 1)];
-      if (c <= 0) continue;
+      long c = read->counts[static_cast<std::size_t>(g - 1)];
       std::string src;
+      if (c == 0) {
+        // A group of count 0 with a question of its own, not the placeholder.
+        const long q = first[static_cast<std::size_t>(g - 1)];
+        if (ReadQuestionAt(loop, read->index[static_cast<std::size_t>(q - 1)]) + "@" == placeholder_text) continue;
+        src += "@@ UNCOUNTED\n";
+        c = 1;
+      }
+      if (c <= 0) continue;
       std::pair<std::int32_t, std::int32_t> prev{-1, -1};
       long repeats = 0;
       auto flush = [&]() {

@@ -116,6 +116,7 @@ std::optional<std::vector<QuestionSource>> ParseQuestionSource(BuildContext& ctx
   std::optional<QuestionSource> cur;
   std::vector<Bytes> body, expl;
   bool in_expl = false;
+  long uncounted_line = 0;
   auto finish = [&]() {
     if (!cur) return;
     cur->body = JoinLines(body);
@@ -177,6 +178,12 @@ std::optional<std::vector<QuestionSource>> ParseQuestionSource(BuildContext& ctx
           const QuestionSource last = out.back();
           for (int k = 0; k < a; ++k) out.push_back(last);
         }
+      } else if (w == "UNCOUNTED") {
+        if (n != 1)
+          d.Error(ctx.At(rel, line_no), "\"@@ UNCOUNTED\" stands alone on its line");
+        else if (cur || !out.empty())
+          d.Error(ctx.At(rel, line_no), "\"@@ UNCOUNTED\" comes before the question");
+        uncounted_line = line_no;
       } else if (w == "CYCLE") {
         finish();
         const long have = static_cast<long>(out.size());
@@ -193,7 +200,8 @@ std::optional<std::vector<QuestionSource>> ParseQuestionSource(BuildContext& ctx
         }
       } else {
         d.Error(ctx.At(rel, line_no),
-                "unknown line \"" + line + "\" (blocks are \"@@ Q\", \"@@ E\", \"@@ REPEAT\", \"@@ CYCLE\")");
+                "unknown line \"" + line +
+                    "\" (blocks are \"@@ Q\", \"@@ E\", \"@@ REPEAT\", \"@@ CYCLE\", \"@@ UNCOUNTED\")");
       }
       continue;
     }
@@ -207,6 +215,13 @@ std::optional<std::vector<QuestionSource>> ParseQuestionSource(BuildContext& ctx
       (in_expl ? expl : body).push_back(*t);
   }
   finish();
+  if (uncounted_line > 0) {
+    if (out.size() != 1)
+      d.Error(ctx.At(rel, uncounted_line), "a group of count 0 holds exactly one question, not " +
+                                               Num(static_cast<long long>(out.size())));
+    else
+      out.front().uncounted = true;
+  }
   if (d.errors().size() != errors_before) return std::nullopt;
   return out;
 }
@@ -487,11 +502,13 @@ QuestionStore AssembleQuestionStore(const std::vector<std::vector<QuestionSource
   for (long g = 1; g <= kQuestionGroups; ++g) {
     const std::vector<QuestionSource>* qs =
         g <= static_cast<long>(groups.size()) ? &groups[static_cast<std::size_t>(g - 1)] : nullptr;
-    const long count = qs ? static_cast<long>(qs->size()) : 0;
+    const bool uncounted = qs && qs->size() == 1 && qs->front().uncounted;
+    const long count = qs && !uncounted ? static_cast<long>(qs->size()) : 0;
     s.counts.push_back(static_cast<std::int16_t>(count > kMaxQuestionNumber ? kMaxQuestionNumber : count));
     if (count == 0) {
-      questions.push_back(place(StoredQuestionText(placeholder)));
-      explanations.push_back(place(StoredExplanationText(placeholder)));
+      const QuestionSource& q = uncounted ? qs->front() : placeholder;
+      questions.push_back(place(StoredQuestionText(q)));
+      explanations.push_back(place(StoredExplanationText(q)));
       continue;
     }
     for (const QuestionSource& q : *qs) {

@@ -13,6 +13,9 @@
 //   @@ REPEAT 3                    the previous question three times more
 //   @@ CYCLE 25                    the questions above again, in order, until
 //                                  the group holds 25
+//   @@ UNCOUNTED                   (before the first question) the group's
+//                                  count is 0; its one question fills the
+//                                  single record of a group of count 0
 //
 // Lines starting "#!" are comments. The group of unit u is u, the group of
 // topic t is t + 9; a group's count is its number of questions (repeats
@@ -63,6 +66,10 @@ struct QuestionSource {
   int heading = 0;
   Bytes body;         // lines joined by CR
   Bytes explanation;  // lines joined by CR
+  // The file says "@@ UNCOUNTED": its group's count is stored as 0, and this,
+  // its only question, stands in the one record such a group owns (a
+  // markable topic of count 0 still asks it).
+  bool uncounted = false;
 };
 
 // The source file of group g: "questions/unit3.txt", "questions/topic012.txt".
