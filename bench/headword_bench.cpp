@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("QT_FONT_DPI", "96", 0);
   QApplication app(argc, argv);
-  const fs::path data = argc > 1 ? fs::path(argv[1]) : fs::path(LUMERAN_SOURCE_DIR) / "build" / "data";
+  // Absolute: the program runs with its own temporary folder as the current one.
+  const fs::path data = fs::absolute(argc > 1 ? fs::path(argv[1]) : fs::path(LUMERAN_SOURCE_DIR) / "build" / "data");
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
   const auto samples = static_cast<std::size_t>(argc > 3 ? std::max(10, std::atoi(argv[3])) : 2000);
   if (!fs::exists(data / "datatu.txt") || !fs::exists(data / "data.mtd")) {

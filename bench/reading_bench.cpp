@@ -125,7 +125,8 @@ Largest FindLargest() {
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  const fs::path data = argc > 1 ? fs::path(argv[1]) : fs::path(LUMERAN_SOURCE_DIR) / "build" / "data";
+  // Absolute: the program runs with its own temporary folder as the current one.
+  const fs::path data = fs::absolute(argc > 1 ? fs::path(argv[1]) : fs::path(LUMERAN_SOURCE_DIR) / "build" / "data");
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
   for (const char* f : kNeeded) {
     if (!fs::exists(data / f)) {
@@ -138,7 +139,8 @@ int main(int argc, char** argv) {
 
   testsupport::ProgramEnv env;
   for (const auto& entry : fs::directory_iterator(data))
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), fs::path(env.dir().path()) / entry.path().filename());
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), fs::path(env.dir().path()) / entry.path().filename(),
+                    fs::copy_options::overwrite_existing);
   PrepareWindow();
   lumeran::OpenDataFiles();
   std::printf("data: %s (copied to %s)   runs: %d\n", data.c_str(), env.dir().path().c_str(), runs);

@@ -12,22 +12,6 @@ source "$(dirname "$0")/lib.sh"
 
 SHOTS="$ARTIFACTS/headword"
 mkdir -p "$SHOTS"
-shot() { import -window root "$SHOTS/$1.png"; echo "$SHOTS/$1.png"; }
-# Takes the screenshot NAME again and again until CHECK (a command given the
-# file) holds, for up to 10 s; prints the file; fails with MESSAGE.
-shot_until() {
-  local name="$1" message="$2" f i
-  shift 2
-  for ((i = 0; i < 50; i++)); do
-    f=$(shot "$name")
-    if "$@" "$f"; then
-      echo "$f"
-      return 0
-    fi
-    sleep 0.2
-  done
-  fail "$message"
-}
 # Waits up to 10 s for the window's caption to be exactly CAPTION.
 caption_until() {
   local want="$1" message="$2" i
@@ -37,25 +21,11 @@ caption_until() {
   done
   fail "$message (the caption is $("$XDRIVER" name "$win"), not [$want])"
 }
-# The text area of the panes on this screen (pixels), inside their border
-# and left of the scroll bar.
-TEXT_X=130 TEXT_Y=80 TEXT_W=750 TEXT_H=580
 # The lesson's border frame (&HC0E0FF) at the left edge of the text area;
 # the lesson's white page; the pop-up's colour, which the headword pane
 # shares; the highlight of a selected line.
 LESSON_FRAME="255,224,192" PAGE="255,255,255" POPUP="212,208,200" HIGHLIGHT='rgb(48,140,198)'
 
-# Prints "y0 y1" for each line of text (dark pixels) in the text area.
-text_lines() {
-  convert "$1" -crop "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}" +repage -colorspace gray -threshold 50% -negate \
-    -scale "1x${TEXT_H}!" -depth 8 txt:- |
-    awk -v top="$TEXT_Y" -F'[,:() ]+' '/^[0-9]/ {
-        y = $2 + top; ink = ($3 > 0)
-        if (ink && !inside) { start = y; inside = 1 }
-        if (!ink && inside) { print start, y - 1; inside = 0 }
-      }
-      END { if (inside) print start, top + '"$TEXT_H"' - 1 }'
-}
 line_count() { text_lines "$1" | wc -l; }
 # Prints "width height left top" of the pixels of colour $2, or nothing.
 box_of() {
@@ -64,11 +34,6 @@ box_of() {
   read -r w h x y <<<"$g"
   [ "$w" -gt 4 ] && [ "$h" -gt 4 ] && echo "$w $h ${x#+} ${y#+}"
   return 0
-}
-# The mean colour "r g b" (0..255) of a rectangle WxH+X+Y.
-mean_colour() {
-  convert "$1" -crop "$2" +repage -scale '1x1!' -depth 8 txt:- |
-    awk -F'[,:() ]+' '/^0,0/ { print $3, $4, $5 }'
 }
 
 # What the screen shows (each takes a screenshot file).

@@ -82,3 +82,44 @@ record32() {
 pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
+
+# Screenshots go to $SHOTS (set by the script; the artifacts folder unless).
+shot() { import -window root "${SHOTS:-$ARTIFACTS}/$1.png"; echo "${SHOTS:-$ARTIFACTS}/$1.png"; }
+# Takes the screenshot NAME again and again until CHECK (a command given the
+# file) holds, for up to 10 s; prints the file; fails with MESSAGE.
+shot_until() {
+  local name="$1" message="$2" f i
+  shift 2
+  for ((i = 0; i < 50; i++)); do
+    f=$(shot "$name")
+    if "$@" "$f"; then
+      echo "$f"
+      return 0
+    fi
+    sleep 0.2
+  done
+  fail "$message"
+}
+
+# The text area of the panes on a 1024 x 768 screen (pixels): the central
+# area (76 % of the width, 80 % of 97 % of the height), inside the panes'
+# borders and left of their scroll bars.
+TEXT_X=130 TEXT_Y=80 TEXT_W=750 TEXT_H=580
+
+# Prints "y0 y1" for each line of text (dark pixels) in the text area.
+text_lines() {
+  convert "$1" -crop "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}" +repage -colorspace gray -threshold 50% -negate \
+    -scale "1x${TEXT_H}!" -depth 8 txt:- |
+    awk -v top="$TEXT_Y" -F'[,:() ]+' '/^[0-9]/ {
+        y = $2 + top; ink = ($3 > 0)
+        if (ink && !inside) { start = y; inside = 1 }
+        if (!ink && inside) { print start, y - 1; inside = 0 }
+      }
+      END { if (inside) print start, top + '"$TEXT_H"' - 1 }'
+}
+
+# The mean colour "r g b" (0..255) of a rectangle WxH+X+Y.
+mean_colour() {
+  convert "$1" -crop "$2" +repage -scale '1x1!' -depth 8 txt:- |
+    awk -F'[,:() ]+' '/^0,0/ { print $3, $4, $5 }'
+}

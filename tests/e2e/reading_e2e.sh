@@ -12,42 +12,11 @@ source "$(dirname "$0")/lib.sh"
 
 SHOTS="$ARTIFACTS/reading"
 mkdir -p "$SHOTS"
-shot() { import -window root "$SHOTS/$1.png"; echo "$SHOTS/$1.png"; }
-# Takes the screenshot NAME again and again until CHECK (a command given the
-# file) holds, for up to 10 s; prints the file; fails with MESSAGE.
-shot_until() {
-  local name="$1" message="$2" f i
-  shift 2
-  for ((i = 0; i < 50; i++)); do
-    f=$(shot "$name")
-    if "$@" "$f"; then
-      echo "$f"
-      return 0
-    fi
-    sleep 0.2
-  done
-  fail "$message"
-}
 
-# The lesson pane's text area on this screen (pixels): the pane stands in
-# the central text area (76 % of the width, 80 % of 97 % of the height);
-# its scroll bar and border are left out.
-TEXT_X=130 TEXT_Y=80 TEXT_W=750 TEXT_H=580
 # The border frames round the list (white) and round the lesson (&HC0E0FF),
 # seen at the left edge of the text area.
 LIST_FRAME="255,255,255" LESSON_FRAME="255,224,192"
 
-# Prints "y0 y1" for each line of text (dark pixels) in the text area.
-text_lines() {
-  convert "$1" -crop "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}" +repage -colorspace gray -threshold 50% -negate \
-    -scale "1x${TEXT_H}!" -depth 8 txt:- |
-    awk -v top="$TEXT_Y" -F'[,:() ]+' '/^[0-9]/ {
-        y = $2 + top; ink = ($3 > 0)
-        if (ink && !inside) { start = y; inside = 1 }
-        if (!ink && inside) { print start, y - 1; inside = 0 }
-      }
-      END { if (inside) print start, top + '"$TEXT_H"' - 1 }'
-}
 
 # Prints "x0 x1" for each word (runs of ink with gaps under GAP pixels, 5
 # unless given) of the band y0..y1 of the text area. The gaps between some
@@ -74,11 +43,6 @@ red_frame() {
   return 0
 }
 
-# The mean colour "r g b" (0..255) of a rectangle WxH+X+Y.
-mean_colour() {
-  convert "$1" -crop "$2" +repage -scale '1x1!' -depth 8 txt:- |
-    awk -F'[,:() ]+' '/^0,0/ { print $3, $4, $5 }'
-}
 
 # How many pixels of the colour "rgb(r,g,b)" an image has.
 count_colour() {
