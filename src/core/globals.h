@@ -148,13 +148,16 @@ struct Globals {
   // the slot on show (0 before the first), NavDir 0 next, 1 first <Back>,
   // above 1 a further <Back>; Unit and its UnitCount; WordOrderCount the
   // word-order steps (2 once an answer was shown).
-  std::vector<std::int16_t> QList = std::vector<std::int16_t>(2643);
+  // (slot 0 unused; the list grows with the exercise).
+  std::vector<std::int32_t> QList = std::vector<std::int32_t>(1);
   std::int32_t QCount = 0, QPos = 0, NavDir = 0;
   std::int32_t Unit = 0, UnitCount = 0, WordOrderCount = 0;
   // The question pane on show: AnswerState 0 unanswered, 1 right at the
   // first try, -1 wrong; Score of the run; CodeMask one code per pane
   // character; QHeading the instruction line; the <Back>/<Next> zones.
   std::int32_t AnswerState = 0;
+  // The question on show has been graded and its answers are shown.
+  bool AnswersShown = false;
   std::int32_t Score = 0;
   Bytes CodeMask;
   Bytes QHeading;

@@ -25,16 +25,8 @@ namespace lumeran {
 
 namespace {
 
-struct ExerciseEngineVars {
-  bool AnswersShown = false;
-};
-
-ExerciseEngineVars& Vars() { return ModuleVars<ExerciseEngineVars>(); }
-
 // Exercises of this many questions or fewer keep their order.
 constexpr int kKeptOrderMax = 6;
-constexpr std::int32_t kQListCapacity = 2642;
-constexpr std::int32_t kLastAskable = 32767;
 constexpr int kBlankSlots = 1000;
 constexpr char kCR = '\r';
 // "Click to see:", put before the first reference expanded in one call.
@@ -50,13 +42,14 @@ void TryFocus(platform::RichTextBox& pane) {
 
 platform::Frame& QuestionFrame() { return G().TopicMode ? E().Frame2 : E().Frame1; }
 
-// Appends question q to QList; a list at capacity, or a question number that
-// the 16-bit list cannot hold, takes nothing more.
+// Appends question q to QList, which grows as far as the marked topics
+// reach (a list of fixed size would drop questions without a word).
 void AppendQuestion(std::int32_t q) {
   Globals& g = G();
-  if (g.QCount >= kQListCapacity || q < 1 || q > kLastAskable) return;
+  if (q < 1) return;
   ++g.QCount;
-  g.QList[static_cast<std::size_t>(g.QCount)] = static_cast<std::int16_t>(q);
+  if (g.QList.size() <= static_cast<std::size_t>(g.QCount)) g.QList.resize(static_cast<std::size_t>(g.QCount) + 1);
+  g.QList[static_cast<std::size_t>(g.QCount)] = q;
 }
 
 }  // namespace
@@ -315,8 +308,8 @@ void CloseTopicView() {
   if (e.RHDBT.Visible()) TryFocus(e.RHDBT);
 }
 
-bool AnswersShown() { return Vars().AnswersShown; }
+bool AnswersShown() { return G().AnswersShown; }
 
-void SetAnswersShown(bool shown) { Vars().AnswersShown = shown; }
+void SetAnswersShown(bool shown) { G().AnswersShown = shown; }
 
 }  // namespace lumeran

@@ -107,15 +107,21 @@ void ParseBaseWords() {
   g.BaseWordCount = 1;
   g.BaseWords[1].clear();
   std::size_t cut = 0;
+  const auto slots = static_cast<std::int32_t>(g.BaseWords.size()) - 1;
+  bool beyond = false;  // words past the table's last slot are ignored
   for (std::size_t i = 2; i <= g.ItemText.size(); ++i) {
     const char c = g.ItemText[i - 1];
     if (c == kCR) {
       cut = i;
       break;
     }
+    if (beyond) continue;
     if (c == ',') {
-      // Words past the table's capacity run into its last slot.
-      if (g.BaseWordCount < static_cast<std::int32_t>(g.BaseWords.size()) - 1) ++g.BaseWordCount;
+      if (g.BaseWordCount >= slots) {
+        beyond = true;
+        continue;
+      }
+      ++g.BaseWordCount;
       g.BaseWords[static_cast<std::size_t>(g.BaseWordCount)].clear();
       continue;
     }

@@ -47,6 +47,7 @@ void ShowScore(std::int32_t total) {
   const Globals& g = G();
   if (g.Score <= 0) return;
   if (g.CurSection != 4 && !IsUnitSection(g.CurSection)) return;
+  if (total <= 0) return;  // no questions, no score to give
   std::int64_t percent = platform::IDiv(static_cast<double>(g.Score) * 100.0, total);
   if (percent > 100) percent = 100;
   SetCaption(g.CaptionPad + "Ban da lam dung " + platform::Str(g.Score) + "/" + platform::Trim(platform::Str(total)) +

@@ -54,12 +54,17 @@ void ReadQuestionText(std::int32_t q) {
   g.QNumber = q;
   ShowQuestionCaption();
   g.ItemText.clear();
+  // A number outside the store reads as an empty question: nothing is shown
+  // (record 0 and below do not exist, and records above QTotal belong to
+  // the explanations).
+  if (q < 1 || q > g.QTotal) return;
   g.ItemText = ReadStoreText(Files().At(kFileVbt).GetLong(q));
 }
 
 void ReadExplanation(std::int32_t q) {
   Globals& g = G();
   g.ExplText.clear();
+  if (q < 1 || q > g.QTotal) return;
   const char kind = g.ItemText.empty() ? '\0' : g.ItemText[0];
   const std::int32_t before = Files().At(kFileVbt).GetLong(static_cast<long long>(g.QTotal) + q);
   Bytes prev;

@@ -4,6 +4,7 @@
 
 #include "core/coded_store.h"
 #include "core/data_files.h"
+#include "core/message_bar.h"
 #include "core/panes.h"
 #include "core/program.h"
 #include "core/reading_lists.h"
@@ -29,6 +30,8 @@ constexpr int kListeningSection = 4;
 // choice groups and the closing line breaks.
 constexpr int kTemplateBlueStart = 40;
 constexpr int kTemplateBlueLength = 17;
+// How long the message about a missing question template stays.
+constexpr std::int16_t kNoTemplateMessageMs = 2000;
 
 bool IsUnitSection(int section) { return section > 9 && section < 19; }
 
@@ -104,7 +107,15 @@ void OpenListPane() {
   Globals& g = G();
   FormE& e = E();
   platform::RichTextBox& rchon = e.Rchon;
-  rchon.LoadFile(AppFile("\\dataABCD.rtf"));
+  // Without the template of the question pane no list opens: a short
+  // message says what is missing, and the learner goes on with the rest.
+  try {
+    rchon.LoadFile(AppFile("\\dataABCD.rtf"));
+  } catch (const platform::PlatformError& err) {
+    if (err.kind() != platform::ErrorKind::kFileNotFound) throw;
+    ShowMsg("Thi\xc9u file dataABCD.rtf trong th\x9f m\xfc" "c " + g.AppPath, kNoTemplateMessageMs);
+    return;
+  }
   rchon.SetSelStart(0);
   rchon.SetSelLength(rchon.Length());
   rchon.SetSelBold(true);

@@ -97,12 +97,11 @@ void BuildVanPhamIndex() {
                if (token == "*" && !prefix.empty()) {
                  --k;
                  prefix.clear();
-                 if (lists.HeadingCount >= kTopicHeadingSlots)
-                   throw platform::PlatformError(platform::ErrorKind::kSubscript,
-                                                 "Subscript out of range: the topic index has more than " +
-                                                     std::to_string(kTopicHeadingSlots) + " headings (topic " +
-                                                     std::to_string(t) + ")");
+                 // The heading table grows: an index of more headings than
+                 // its first slots still opens, every heading in its place.
                  ++lists.HeadingCount;
+                 if (lists.HeadingPos.size() <= static_cast<std::size_t>(lists.HeadingCount))
+                   lists.HeadingPos.resize(static_cast<std::size_t>(lists.HeadingCount) + 1);
                  lists.HeadingPos[static_cast<std::size_t>(lists.HeadingCount)] =
                      static_cast<std::int32_t>(lists.ListText.size());
                }
@@ -155,7 +154,10 @@ void FormatVanPhamHeadings() {
 void ShowVanPhamLesson(int n) {
   Globals& g = G();
   const VanPhamTables& vp = VanPham();
-  const std::int32_t offset = n >= 1 && n <= kTopicCount ? vp.VPOffset[static_cast<std::size_t>(n)] : 0;
+  // Only topics 1 to 357 exist (CurItem may still name a line of another
+  // list just after the index opens).
+  if (n < 1 || n > kTopicCount) return;
+  const std::int32_t offset = vp.VPOffset[static_cast<std::size_t>(n)];
   g.ItemText = "_" + ReadCodedText(OpenFile(kFileVpN), static_cast<long long>(offset) + 1, "@", false);
 
   platform::RichTextBox& rvp2 = E().RVP2;

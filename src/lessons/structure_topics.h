@@ -18,8 +18,6 @@
 namespace lumeran {
 
 constexpr int kTopicCount = 357;
-// The heading slots of the index.
-constexpr int kTopicHeadingSlots = 40;
 
 // Mark state of a topic.
 enum TopicFlag : std::uint8_t {
@@ -44,7 +42,7 @@ void LoadVanPham();
 // Reads records 1 to 357 of "\datavp.vt".
 void ReadVanPhamOffsets();
 // Reads the 357 titles into the list tables, VPFlag and VPTitle, and fills
-// RVP1 unless CurSection is 5. More than 40 headings is a subscript error.
+// RVP1 unless CurSection is 5. The heading table grows with the headings.
 void BuildVanPhamIndex();
 // Formats the heading lines of RVP1: bold, &H393971, three points larger.
 void FormatVanPhamHeadings();

@@ -36,6 +36,11 @@ bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); 
 void GoiRN2() {
   Globals& g = G();
   FormE& e = E();
+  const std::int32_t line = e.RN1.GetLineFromChar(e.RN1.SelStart()) + 1;
+  // In a unit's list only a listed exercise opens: the empty line after the
+  // last one keeps the saved caret, the score and the caption as they are.
+  const bool unit = g.CurSection > 9 && g.CurSection < 19;
+  if (unit && (line < 1 || line > g.UnitCount / kQuestionsPerExercise)) return;
   g.IndexCaretPos = e.RN1.SelStart();
   SaveListPosition();
   RestoreCaption();

@@ -92,6 +92,7 @@ void ToggleMark() {
 void GoiRVP2() {
   Globals& g = G();
   FormE& e = E();
+  if (g.CurItem < 1 || g.CurItem > kTopicCount) return;  // no topic under the caret yet
   g.IndexCaretPos = e.RVP1.SelStart();
   g.LookupResult.clear();
   g.CaretPos = 0;

@@ -62,6 +62,11 @@ class ExerciseEngineTest : public ExerciseTest {
     lumeran::ShowQuestion();
   }
   int OnShow() const { return G().QList[static_cast<std::size_t>(G().QPos)]; }
+  // An exercise of question q alone.
+  void AskOnly(int q) {
+    G().QList.assign({0, q});
+    G().QCount = 1;
+  }
 };
 
 TEST_F(ExerciseEngineTest, AUnitListsOneExercisePerTwentyFiveQuestions) {
@@ -213,8 +218,7 @@ TEST_F(ExerciseEngineTest, EachKindOpensItsPane) {
   e().but12.Click();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    G().QList[1] = static_cast<std::int16_t>(exercisetest::kUnit3Base + c.number);
-    G().QCount = 1;
+    AskOnly(exercisetest::kUnit3Base + c.number);
     lumeran::StartExercise();
     EXPECT_EQ(G().QType, c.kind);
     EXPECT_EQ(G().QHeading, X1(c.heading));
@@ -230,10 +234,63 @@ TEST_F(ExerciseEngineTest, EachKindOpensItsPane) {
   }
 }
 
+TEST_F(ExerciseEngineTest, AQuestionOfNoKnownKindOpensNoPane) {
+  e().but12.Click();
+  // A number outside the store reads as an empty text: no kind at all.
+  AskOnly(G().QTotal + 1);
+  lumeran::StartExercise();
+  EXPECT_EQ(G().QType, 0);
+  for (RichTextBox* p : {&e().RABCD, &e().Rsai, &e().RDT, &e().Rxep}) EXPECT_FALSE(p->Visible()) << p->Name();
+}
+
+TEST_F(ExerciseEngineTest, SixQuestionsKeepTheirOrderSevenAreShuffled) {
+  e().but12.Click();
+  for (int n : {6, 7}) {
+    SCOPED_TRACE(n);
+    G().QList.assign(1, 0);
+    for (int k = 1; k <= n; ++k) G().QList.push_back(exercisetest::kUnit3Base + k);
+    G().QCount = n;
+    const std::vector<int> before = QList();
+    platform::Runtime& rt = platform::Runtime::Get();
+    const auto state = rt.random().State();
+    lumeran::StartExercise();
+    EXPECT_EQ(QList() == before, n == 6);
+    EXPECT_EQ(rt.random().State() == state, n == 6) << "a list of six draws nothing";
+    EXPECT_EQ(Sorted(QList()), before);
+    lumeran::ExitExercise(e().RDT);
+  }
+}
+
+TEST_F(ExerciseEngineTest, ATopicExerciseListsAllMarkedQuestionsHoweverMany) {
+  // A topic of 3000 questions (numbers past what a list of fixed size held):
+  // every one is listed, in 32 bits.
+  e().but3.Click();
+  G().GroupCount[12] = 3000;  // topic 3
+  lumeran::VanPham().VPFlag[3] = lumeran::kTopicMarked;
+  lumeran::VanPham().VPFlag[6] = lumeran::kTopicMarked;
+  lumeran::BuildTopicExercise();
+  EXPECT_EQ(G().QCount, 3004);
+  const std::vector<int> list = Sorted(QList());
+  EXPECT_EQ(list.front(), exercisetest::kTopic3First);
+  EXPECT_EQ(list.back(), exercisetest::kTopic3First + 3000 + 1 + 1 + 3);  // topic 6's last, after 4 and 5
+}
+
+TEST_F(ExerciseEngineTest, EnterInMarkingModeStartsTheExerciseOfTheMarkedTopic) {
+  e().but3.Click();
+  ASSERT_TRUE(e().RVP1.HasFocus());
+  lumeran::VanPham().VPFlag[3] = lumeran::kTopicMarked;
+  G().RightClickPending = true;  // marking mode, as a right click leaves it
+  env().Key(vk::kReturn, 13);
+  env().Pump();
+  EXPECT_FALSE(e().RVP2.Visible());
+  EXPECT_EQ(QList(), Range(exercisetest::kTopic3First, exercisetest::kTopic3First + 2));
+  EXPECT_TRUE(e().RDT.Visible());
+  EXPECT_EQ(e().Caption(), G().CaptionPad + "    Cau " + platform::Str(exercisetest::kTopic3First));
+}
+
 TEST_F(ExerciseEngineTest, AWordOrderQuestionBecomesAOneSentenceLesson) {
   e().but12.Click();
-  G().QList[1] = static_cast<std::int16_t>(exercisetest::kUnit3Base + 3);
-  G().QCount = 1;
+  AskOnly(exercisetest::kUnit3Base + 3);
   lumeran::StartExercise();
   EXPECT_EQ(G().QType, 3);
   EXPECT_TRUE(G().XTWordMode);

@@ -48,6 +48,17 @@ TEST_F(QuestionHeaderTest, TakesTheHeaderOffTheQuestion) {
   }
 }
 
+TEST_F(QuestionHeaderTest, BaseWordsBeyondTheTableAreIgnored) {
+  Bytes line = "513|";
+  for (int k = 1; k <= 1003; ++k) line += (k > 1 ? "," : "") + std::string("w") + std::to_string(k);
+  G().ItemText = line + "\rThe *a_.";
+  lumeran::ParseQuestionHeader();
+  EXPECT_EQ(G().BaseWordCount, 1000);
+  EXPECT_EQ(G().BaseWords[1000], "w1000");
+  EXPECT_EQ(G().BaseWords[999], "w999");
+  EXPECT_EQ(G().ItemText, "The *a_.");
+}
+
 TEST_F(QuestionHeaderTest, ChoosesTheInstructionLineOfItsTable) {
   struct Case {
     int sub;

@@ -105,6 +105,21 @@ TEST_F(QuestionStoreTest, ReadsAQuestionWithItsNumberInTheCaption) {
   EXPECT_EQ(G().ItemText, "212My*friend_walk*with_me to*the_school*every_day.\r+A\r");
 }
 
+TEST_F(QuestionStoreTest, ANumberOutsideTheStoreReadsAsAnEmptyQuestion) {
+  for (const std::int32_t q : {0, -1, G().QTotal + 1, 2 * G().QTotal + 5}) {
+    SCOPED_TRACE(q);
+    G().ItemText = "old";
+    G().ExplText = "old";
+    lumeran::ReadQuestionText(q);
+    lumeran::ReadExplanation(q);
+    EXPECT_EQ(G().ItemText, "");
+    EXPECT_EQ(G().ExplText, "");
+    EXPECT_EQ(G().QNumber, q);
+  }
+  lumeran::ReadQuestionText(G().QTotal);  // the last record is a question still
+  EXPECT_NE(G().ItemText, "");
+}
+
 TEST_F(QuestionStoreTest, ExpandsReferencesIntoTopicTitles) {
   lumeran::LoadVanPham();  // the titles, as opening a unit loads them
   lumeran::ReadQuestionText(exercisetest::kUnit4Base + 1);

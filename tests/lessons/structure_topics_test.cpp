@@ -175,9 +175,9 @@ TEST_F(TopicsTest, TheAnalysisSectionTakesTheTitlesAndLeavesThePaneAlone) {
   EXPECT_EQ(VanPham().VPFlag[6], lumeran::kTopicMarkable);
 }
 
-TEST_F(TopicsTest, FortyHeadingsFitAndAFortyFirstStopsTheProgram) {
+TEST_F(TopicsTest, AnIndexOfMoreThanFortyHeadingsOpensWithEveryHeadingInPlace) {
   // Written without the builder, which refuses more than 40.
-  for (int headings : {40, 41}) {
+  for (int headings : {40, 41, 45}) {
     SCOPED_TRACE(headings);
     std::vector<Bytes> texts;
     for (int t = 1; t <= 357; ++t) {
@@ -188,19 +188,15 @@ TEST_F(TopicsTest, FortyHeadingsFitAndAFortyFirstStopsTheProgram) {
     platform::Runtime::Get().files().CloseAll();
     builder::WriteTopicStore(Dir(), builder::AssembleTopicStore(texts));
     lumeran::OpenDataFiles();
-    if (headings == 40) {
-      lumeran::LoadVanPham();
-      EXPECT_EQ(Lists().HeadingCount, 40);
-      EXPECT_EQ(Lists().HeadingPos[40], LineStart(40));
-      EXPECT_EQ(Line(41), " 1\t\tTbp\r");
-    } else {
-      try {
-        lumeran::LoadVanPham();
-        ADD_FAILURE() << "a 41st heading was taken";
-      } catch (const platform::PlatformError& err) {
-        EXPECT_EQ(err.kind(), platform::ErrorKind::kSubscript);
-      }
-    }
+    lumeran::LoadVanPham();
+    EXPECT_EQ(Lists().HeadingCount, headings);
+    EXPECT_EQ(Lists().HeadingPos[static_cast<std::size_t>(headings)], LineStart(headings));
+    EXPECT_EQ(Line(headings + 1), " 1\t\tT" + std::string(1, static_cast<char>('a' + (headings + 1) / 26)) +
+                                      std::string(1, static_cast<char>('a' + (headings + 1) % 26)) + "\r");
+    // The last heading is reached by the Right jump like the others.
+    e().RVP1.SetSelStart(LineStart(headings - 1));
+    lumeran::NextHeading(e().RVP1);
+    EXPECT_EQ(e().RVP1.SelStart(), LineStart(headings));
   }
 }
 

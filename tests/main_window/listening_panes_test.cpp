@@ -277,6 +277,34 @@ TEST_F(ListeningPanesTest, TheEmptyLineAfterTheLastLessonOpensNothing) {
   EXPECT_EQ(KcuRecord(lumeran::kKcuListeningCaret), ListLine(10));
 }
 
+TEST_F(ListeningPanesTest, InAUnitsListTheEmptyLineAfterItsLastOpensNothingAndTouchesNothing) {
+  Type(vk::kEscape, 27);
+  G().CurSection = 12;
+  G().UnitCount = 60;
+  lumeran::OpenListPane();
+  env().Pump();
+  G().Score = 7;
+  lumeran::ShowScore(25);
+  const Bytes caption = e().Caption();
+  rn1().SetSelStart(rn1().Length());  // the empty line after "Bài Tập  2"
+  Type(vk::kReturn, 13);
+  EXPECT_EQ(G().Score, 7);
+  EXPECT_EQ(e().Caption(), caption);
+  EXPECT_EQ(KcuRecord(13), 0) << "no caret saved for a line that lists nothing";
+  EXPECT_TRUE(rn1().Visible());
+}
+
+TEST_F(ListeningTest, WithoutTheQuestionTemplateAShortMessageSaysSoAndNoListOpens) {
+  fs::remove(fs::path(env().dir().path()) / "dataABCD.rtf");
+  Bytes shown;
+  env().clock().At(env().clock().NowMs() + 1000, [&] { shown = e().RHD.Visible() ? e().RHD.Text() : Bytes(); });
+  OpenListeningList();
+  EXPECT_NE(shown.find("dataABCD.rtf"), Bytes::npos) << shown;
+  EXPECT_FALSE(e().RHD.Visible());
+  EXPECT_FALSE(rn1().Visible());
+  EXPECT_FALSE(e().Frame1.Visible());
+}
+
 TEST_F(ListeningPanesTest, AUnitListUsesTheSamePaneAndGivesTheFocusToTheListeningButton) {
   Type(vk::kEscape, 27);
   ASSERT_FALSE(rn1().Visible());

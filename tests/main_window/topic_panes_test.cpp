@@ -137,6 +137,13 @@ TEST_F(TopicPanesTest, TheArrowsChooseALineAndEnterOpensIt) {
   EXPECT_EQ(rvp2().Text(), X1("Câu điều kiện\rIf it is hot, we walk.\r"));
 }
 
+TEST_F(TopicPanesTest, EnterBeforeALineIsChosenOpensNoTopic) {
+  G().CurItem = 400;  // a line of the reading list, left from before
+  Press(vk::kReturn, 13);
+  EXPECT_FALSE(rvp2().Visible());
+  EXPECT_TRUE(rvp1().HasFocus());
+}
+
 TEST_F(TopicPanesTest, TheRightButtonMarksAndUnmarksMarkableTopics) {
   ClickTopic(2, platform::kRightButton);
   EXPECT_EQ(Flag(2), lumeran::kTopicMarked);

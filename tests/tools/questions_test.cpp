@@ -256,10 +256,24 @@ TEST(QuestionStore, WarnsWhereTheTutorWouldMisbehaveQuietly) {
   s["topics/001.txt"] = "*Mục\nx\n";
   s["topics/002.txt"] = "Không đánh dấu được\nx\n";
   s["questions/topic002.txt"] = "@@ Q 4 13\nA *b_.\n";
+  // Instruction lines: 4 has none among the units', 12 has one in both
+  // tables, 26 only in the topics', 0 says there is none on purpose.
+  s["questions/unit6.txt"] += "@@ Q 4 4\nHeading *four_.\n@@ Q 4 26\nHeading *twenty-six_.\n@@ Q 4 0\nNo *line_.\n";
+  s["topics/003.txt"] = ".Có thể đánh dấu\nx\n";
+  s["questions/topic003.txt"] = "@@ Q 4 26\nAdd *ing_.\n@@ Q 4 12\nAfter *this_.\n@@ Q 4 40\nForty *x_.\n";
   testsupport::TempDir tmp;
   const builder::BuildResult r = BuildSources(s, fs::path(tmp.path()) / "data");
   ASSERT_TRUE(r.ok) << Errors(r.diags);
   const std::string w = Warnings(r.diags);
+  auto count = [&w](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = w.find(what); at != std::string::npos; at = w.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("has no instruction line"), 3u) << w;
+  EXPECT_NE(w.find("heading 4 has no instruction line in the units' table"), std::string::npos) << w;
+  EXPECT_NE(w.find("heading 26 has no instruction line in the units' table"), std::string::npos) << w;
+  EXPECT_NE(w.find("heading 40 has no instruction line in the topics' table"), std::string::npos) << w;
   EXPECT_NE(w.find("unit 9 has 24 questions"), std::string::npos) << w;
   EXPECT_NE(w.find("1 \"^\" sections for 2 blanks"), std::string::npos) << w;
   EXPECT_NE(w.find("topic reference in unit 2"), std::string::npos) << w;

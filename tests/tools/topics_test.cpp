@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
              [](auto& s) {
                for (int i = 3; i <= 42; ++i) s[builder::TopicFile(i)] = Headings(i);
              },
-             "topics: the topic index has 41 headings: the tutor has room for 40"},
+             "topics: the topic index has 41 headings: the store holds at most 40"},
         Case{"SameTitleTwice", [](auto& s) { s["topics/120.txt"] = "Mạo từ\nx\n"; },
              "topics/120.txt:1: topic 120: the title \"Mạo từ\" is also topic 2's"},
         Case{"SameTitleAsAPlaceholder", [](auto& s) { s["topics/003.txt"] = ".Chủ đề phụ AE\nx\n"; },

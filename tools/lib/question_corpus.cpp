@@ -159,6 +159,17 @@ class QuestionCorpus : public Corpus {
     ctx.Report("question store: QTotal " + Num(qtotal) + "; units " + units + "; " + Num(topic_questions) +
                " questions in " + Num(topics) + " topics; " + Num(facts_.distinct_texts) + " distinct texts, " +
                kQuestionTextFile + " " + Thousands(static_cast<long long>(store_.text.size())) + " bytes");
+    // Where each group begins: what a caption's question number points at.
+    const std::vector<long> first = FirstQuestions(store_.counts);
+    std::string line;
+    for (long g = 1; g <= kQuestionGroups; ++g) {
+      const std::string name = g <= kQuestionUnits ? "unit " + Num(g) : "topic " + Num(g - kQuestionUnits);
+      line += (line.empty() ? "" : ", ") + name + ": " + Num(first[static_cast<std::size_t>(g - 1)]);
+      if (g == kQuestionUnits || g % 20 == 9 || g == kQuestionGroups) {
+        ctx.Report("first questions: " + line);
+        line.clear();
+      }
+    }
     if (words_checked_) {
       std::string line = "question words: " + Num(words_) + " distinct, " +
                          Num(static_cast<long long>(unserved_.size())) + " not found by the look-up";

@@ -1,5 +1,7 @@
 #include "lib/questions.h"
 
+#include "exercises/question_header.h"
+
 #include <cstdio>
 #include <map>
 #include <set>
@@ -589,6 +591,12 @@ std::vector<long> UnitBases(const std::vector<std::int16_t>& counts) {
   return bases;
 }
 
+namespace {
+// Whether the exercises show an instruction line for this heading number:
+// the program's own tables decide (units and topics have one each).
+bool HasInstructionLine(bool unit, int heading) { return !lumeran::ExerciseHeading(heading, !unit).empty(); }
+}  // namespace
+
 QuestionFacts CheckQuestionStore(const QuestionStore& store, Diagnostics& diags, const QuestionPlaceOf& place,
                                  const std::vector<bool>* topic_markable) {
   QuestionFacts f;
@@ -668,6 +676,12 @@ QuestionFacts CheckQuestionStore(const QuestionStore& store, Diagnostics& diags,
       if (!q_ok || !checked.insert({vq, ve}).second) continue;
       const QuestionParts parts = SplitQuestion(text);
       const Issues is = QuestionIssues(parts);
+      // Heading 0 asks for no instruction line; any other number should be
+      // one of its group's table.
+      if (parts.heading != 0 && !HasInstructionLine(g <= kQuestionUnits, parts.heading))
+        diags.Warning(place(g, k), who + "heading " + Num(parts.heading) + " has no instruction line in the " +
+                                       (g <= kQuestionUnits ? "units'" : "topics'") +
+                                       " table: the pane shows none (write 0 to say so)");
       for (const std::string& m : is.errors) diags.Error(place(g, k), who + m);
       for (const std::string& m : is.warnings) diags.Warning(place(g, k), who + m);
       if (!e_ok) continue;
@@ -711,9 +725,6 @@ QuestionFacts CheckQuestionStore(const QuestionStore& store, Diagnostics& diags,
                                        Num(expected) + " " + what);
     }
   }
-  if (topic_markable && markable_questions > kTopicExerciseCapacity)
-    diags.Warning(place(0, 0), "marking every markable topic lists " + Num(markable_questions) +
-                                   " questions: a topic exercise holds " + Num(kTopicExerciseCapacity));
   f.distinct_texts = static_cast<long>(distinct.size());
   return f;
 }

@@ -49,8 +49,6 @@ constexpr long kQuestionGroups = 366;
 constexpr long kQuestionUnits = 9;
 // The exercise lists hold question numbers in 16 bits.
 constexpr long kMaxQuestionNumber = 32767;
-// A topic exercise lists at most this many questions.
-constexpr long kTopicExerciseCapacity = 2642;
 constexpr long kMaxBlanksPerQuestion = 1000;
 constexpr long kQuestionsPerExercise = 25;
 inline constexpr const char* kQuestionCountFile = "data.Muc";

@@ -258,8 +258,8 @@ TopicFacts CheckTopicStore(const TopicStore& store, Diagnostics& diags, const To
     f.texts.push_back(text);
   }
   if (f.headings > kMaxTopicHeadings)
-    diags.Error(place(0), "the topic index has " + Num(f.headings) + " headings: the tutor has room for " +
-                              Num(kMaxTopicHeadings) + " and stops at the next one");
+    diags.Error(place(0), "the topic index has " + Num(f.headings) + " headings: the store holds at most " +
+                              Num(kMaxTopicHeadings));
   if (f.headings == 0)
     diags.Warning(place(0), "the topic index has no heading: the arrow keys have no heading to jump to");
   if (!f.titles.empty() && f.titles[0].markable)
