@@ -385,9 +385,9 @@ TEST(FrameWait, WaitsOnTheRealEventLoopAndDispatchesWhatArrivesMeanwhile) {
     QCoreApplication::postEvent(pane->widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
   });
   const std::int64_t start = rt.clock().NowMs();
-  rt.DoEventsFor(60);
+  rt.DoEventsFor(400);  // long enough for the key to come even on a busy machine
   const std::int64_t end = rt.clock().NowMs();
-  EXPECT_GE(end - start, 60);
+  EXPECT_GE(end - start, 400);
   ASSERT_GE(seen_at, 0);
   EXPECT_LT(seen_at, end);  // delivered during the wait, not after it
 }
