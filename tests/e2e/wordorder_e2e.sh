@@ -143,8 +143,17 @@ shot_until lesson "no lesson" is_lesson >/dev/null
 sleep 1.5
 lesson=$(shot lesson)
 
-# F6: the exercise over the lesson. The pointer leaves its square, so the
-# key help at the top of the window goes.
+# The caret away from the title: a click on a word of the last line (its
+# entry shows), Esc (the entry goes, the lesson stays).
+mapfile -t llines < <(text_rows "$lesson")
+read -r y0 y1 <<<"${llines[$((${#llines[@]} - 1))]}"
+xdotool mousemove 300 $(((y0 + y1) / 2)) click 1
+sleep 0.8
+xdotool key Escape
+shot_until lesson-caret "Esc did not close the entry" is_lesson >/dev/null
+
+# F6: the exercise over the lesson, from its first sentence, the title. The
+# pointer leaves its square, so the key help at the top of the window goes.
 xdotool key F6
 shot_until exercise "F6 did not open the word-order exercise" is_exercise >/dev/null
 xdotool mousemove 500 600
@@ -189,8 +198,10 @@ while :; do
     tries=$((tries + 1))
     [ "$tries" -le 20 ] || fail "more than 20 right clicks"
     xdotool mousemove $(((x0 + x1) / 2)) "$ymid" click 3
-    for ((i = 0; i < 8; i++)); do
-      sleep 0.2
+    # The carry takes a moment (the simulated left click goes through the
+    # queue); a line still unchanged is looked at once more.
+    for pause in 0.5 0.5; do
+      sleep "$pause"
       now=$(shot current)
       if [ "$(blue_right "$now" "$ly0" "$ly1")" -gt "$br" ]; then
         moved=1
@@ -234,7 +245,6 @@ shot_until esc-exercise "Esc did not return to the lesson" is_lesson >/dev/null
 # Two words of the lesson's first line kept: "rainy" and "season" (the
 # fifth and sixth words of "In my town, the rainy season starts in May"),
 # each with a click and Enter.
-mapfile -t llines < <(text_rows "$lesson")
 read -r y0 y1 <<<"${llines[1]}"
 mapfile -t lwords < <(words_in_band "$lesson" "$y0" "$y1")
 [ "${#lwords[@]}" -ge 7 ] || fail "the lesson's first line shows ${#lwords[@]} words"

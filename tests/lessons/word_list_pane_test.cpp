@@ -126,6 +126,13 @@ TEST_F(WordListPaneTest, TheWordOnTheCaretsLineIsPickedAndSelected) {
   lumeran::SelectChosenLine();
   EXPECT_EQ(G().CurWord, "");
   EXPECT_EQ(rchon().SelLength(), 0);
+  // A last line without its CR: the search for it ends with the text and
+  // selects nothing.
+  G().ItemText.pop_back();
+  rchon().SetSelStart(44);
+  lumeran::SelectChosenLine();
+  EXPECT_EQ(rchon().SelLength(), 0);
+  EXPECT_EQ(rchon().SelStart(), 44);
 }
 
 TEST_F(WordListPaneTest, EachWordReadsTheSentenceItCameFrom) {
