@@ -29,8 +29,8 @@
 #include "lessons/word_list_pane.h"
 #include "main_window/form_e.h"
 #include "main_window/word_list_pane_events.h"
-#include "platform/form.h"
 #include "platform/files.h"
+#include "platform/form.h"
 #include "platform/runtime.h"
 #include "platform/vbrt.h"
 #include "support/program_env.h"
@@ -50,15 +50,15 @@ void Print(const char* what, std::vector<double> v, const char* goal) {
   std::sort(v.begin(), v.end());
   const std::size_t n = v.size();
   const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  std::printf("%-58s median %8.3f ms   min %8.3f   max %8.3f   (aim: %s)\n", what, median, v.front(), v.back(),
-              goal);
+  std::printf("%-58s median %8.3f ms   min %8.3f   max %8.3f   (aim: %s)\n", what, median, v.front(), v.back(), goal);
 }
 
 // n different lower-case words of 4 to 14 letters made of syllables, the
 // same on every run, each with a sentence position taken in turn from the
 // given ones.
 Bytes GeneratedList(int n, const std::vector<std::int32_t>& positions) {
-  static const char* const kOnsets[] = {"b", "c", "d", "f", "g", "h", "l", "m", "n", "p", "r", "s", "t", "v", "w", "br", "st", "tr"};
+  static const char* const kOnsets[] = {"b", "c", "d", "f", "g", "h", "l",  "m",  "n",
+                                        "p", "r", "s", "t", "v", "w", "br", "st", "tr"};
   static const char* const kVowels[] = {"a", "e", "i", "o", "u", "ea", "ou"};
   std::set<Bytes> seen;
   Bytes file;
@@ -70,7 +70,8 @@ Bytes GeneratedList(int n, const std::vector<std::int32_t>& positions) {
   while (static_cast<int>(seen.size()) < n) {
     Bytes w;
     const unsigned syllables = 2 + next(4);
-    for (unsigned s = 0; s < syllables; ++s) w += Bytes(kOnsets[next(std::size(kOnsets))]) + kVowels[next(std::size(kVowels))];
+    for (unsigned s = 0; s < syllables; ++s)
+      w += Bytes(kOnsets[next(std::size(kOnsets))]) + kVowels[next(std::size(kVowels))];
     if (next(2)) w += "n";
     if (w.size() > 14 || !seen.insert(w).second) continue;
     Bytes rec = w + Bytes(20 - w.size(), ' ');
@@ -86,7 +87,8 @@ std::vector<std::int32_t> Positions(const std::string& file) {
   std::vector<std::int32_t> out;
   for (std::size_t at = 0; at + kRecord <= file.size(); at += kRecord) {
     std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(file[at + 20 + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+      v |= static_cast<std::uint32_t>(static_cast<unsigned char>(file[at + 20 + i])) << (8 * i);
     out.push_back(static_cast<std::int32_t>(v));
   }
   if (out.empty()) out.push_back(1);
@@ -118,9 +120,10 @@ int main(int argc, char** argv) {
   const fs::path data = fs::absolute(argc > 1 ? fs::path(argv[1]) : fs::path(LUMERAN_SOURCE_DIR) / "build" / "data");
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 21;
   if (!fs::exists(data / "data.c")) {
-    std::printf("SKIPPED: %s has no data.c. Build the data folder first (build/mkdata build --source "
-                "data/sample --out build/data) or name another folder.\n",
-                data.c_str());
+    std::printf(
+        "SKIPPED: %s has no data.c. Build the data folder first (build/mkdata build --source "
+        "data/sample --out build/data) or name another folder.\n",
+        data.c_str());
     return 0;
   }
   testsupport::ProgramEnv env;

@@ -10,8 +10,8 @@
 #include "core/popup.h"
 #include "core/program.h"
 #include "main_window/form_e.h"
-#include "platform/pane.h"
 #include "platform/files.h"
+#include "platform/pane.h"
 #include "platform/runtime.h"
 #include "platform/vbrt.h"
 
@@ -204,7 +204,8 @@ void SelectChosenLine() {
   // entry. The caret on the empty line after the last entry reads the spare
   // slot.
   const int n = std::clamp(ParagraphOf(g.ItemText, p), 1, g.ChosenCount + 1);
-  const VocabEntry entry = n < static_cast<int>(v.VocabList.size()) ? v.VocabList[static_cast<std::size_t>(n)] : VocabEntry{};
+  const VocabEntry entry =
+      n < static_cast<int>(v.VocabList.size()) ? v.VocabList[static_cast<std::size_t>(n)] : VocabEntry{};
   g.CurWord = platform::Trim(entry.Word);
   v.VocabRec = entry;
 

@@ -16,8 +16,8 @@
 #include "core/reading_env.h"
 #include "lessons/word_list.h"
 #include "lessons/word_list_pane.h"
-#include "platform/rich_doc.h"
 #include "platform/files.h"
+#include "platform/rich_doc.h"
 #include "platform/runtime.h"
 #include "platform/vbrt.h"
 
@@ -277,7 +277,8 @@ TEST_F(WordListPaneTest, ThePopUpEndsItsSearchWhenTheLineCanGetNoShorter) {
     const char* line;  // the line the box is made as wide as
   };
   const Case cases[] = {
-      {"two words wider than the room", right - 300, "Extraordinarily incomprehensible words", "Extraordinarily incomprehensible"},
+      {"two words wider than the room", right - 300, "Extraordinarily incomprehensible words",
+       "Extraordinarily incomprehensible"},
       {"one word wider than the room", right - 300, "Incomprehensibilities", "Incomprehensibilities"},
       {"no room at all", right - margin, "I walk to school every day.", "I walk"},
       {"less than no room", right + 2000, "I walk to school every day.", "I walk"},
