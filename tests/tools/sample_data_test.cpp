@@ -44,11 +44,17 @@ builder::BuildResult* SampleData::result_ = nullptr;
 
 TEST_F(SampleData, BuildsWithNothingToWarnAboutButWhatIsMeant) {
   ASSERT_TRUE(result_->ok) << Errors(result_->diags);
-  // The recording left out on purpose, and the tiny dictionary's line count.
+  // The recording left out on purpose, the tiny dictionary's line count,
+  // listening lesson 7's duplicate choice, and the one-word and two-word
+  // word-order questions of unit 9.
   const std::string warnings = Warnings(result_->diags);
-  EXPECT_EQ(result_->diags.warnings().size(), 3u) << warnings;  // and listening lesson 7's duplicate choice
+  EXPECT_EQ(result_->diags.warnings().size(), 5u) << warnings;
   EXPECT_NE(warnings.find("sound/9.wav is left out on purpose"), std::string::npos) << warnings;
   EXPECT_NE(warnings.find("fewer than 336,946"), std::string::npos) << warnings;
+  std::size_t short_sentences = 0;
+  for (std::size_t at = warnings.find("unit9.txt:"); at != std::string::npos; at = warnings.find("unit9.txt:", at + 1))
+    if (warnings.find("fewer than four words", at) < warnings.find('\n', at)) ++short_sentences;
+  EXPECT_EQ(short_sentences, 2u) << warnings;
   const std::string& report = result_->report;
   EXPECT_NE(report.find("reading list: 408 entries, 5 headings"), std::string::npos) << report;
   EXPECT_NE(report.find("speaking list: 2025 entries"), std::string::npos) << report;
@@ -60,7 +66,7 @@ TEST_F(SampleData, BuildsWithNothingToWarnAboutButWhatIsMeant) {
   EXPECT_NE(report.find("beautifull -> beautiful"), std::string::npos) << report;
   // The tutorial's regions each begin a sentence.
   for (const char* start : {" 700-", " 986-", " 1143-"}) EXPECT_NE(report.find(start), std::string::npos) << start;
-  EXPECT_NE(report.find("data.c: written from wordlist.tsv (3 words)"), std::string::npos) << report;
+  EXPECT_NE(report.find("data.c: written from wordlist.tsv (12 words)"), std::string::npos) << report;
 }
 
 TEST_F(SampleData, HasEightRecordingsAndTheNinthLeftOut) {
