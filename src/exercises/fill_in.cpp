@@ -165,6 +165,7 @@ void SplitExplanation() {
 void CheckFillIn(RichTextBox& rtb) {
   Globals& g = G();
   const Bytes t = rtb.Text();
+  const int caret = rtb.SelStart();
   g.AnswerWordCount = 0;
   std::size_t p = Find(g.CodeMask, '*');
   while (p > 0) {
@@ -217,6 +218,9 @@ void CheckFillIn(RichTextBox& rtb) {
     }
     p = Find(g.CodeMask, '*', p + 1);
   }
+  // The caret goes back where the learner left it, with nothing selected,
+  // so that the next Enter goes on to the next question.
+  rtb.SetSelStart(caret);
   CountCorrect();
 }
 
