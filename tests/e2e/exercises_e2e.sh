@@ -279,10 +279,11 @@ while :; do
           shot_until fill-in-hint "a right click on a graded blank shows no hint box" hint_box_shown >/dev/null
           xdotool key Escape
           shot_until fill-in-hint-closed "Esc did not close the hint box" hint_box_gone >/dev/null
-          # On the sentence's first word: the general hint, light on dark blue.
-          mapfile -t lines < <(text_lines "$after")
-          read -r y0 y1 <<<"${lines[1]}"
-          xdotool mousemove $((TEXT_X + 25)) $(((y0 + y1) / 2)) click 3
+          # On the text beside that blank: the general hint, light on dark
+          # blue.
+          fixed=$((x0 - 14))
+          [ "$fixed" -lt $((TEXT_X + 25)) ] && fixed=$((x1 + 12))
+          xdotool mousemove "$fixed" $(((y0 + y1) / 2)) click 3
           general=$(shot_until fill-in-general-hint "a right click on the sentence shows no hint box" hint_box_shown)
           [ "$(count_colour "$general" "$GENERAL_HINT_BACK" "1024x745+0+0")" -gt 20000 ] ||
             fail "the general hint is not shown on its dark blue"
