@@ -255,6 +255,11 @@ TEST(QuestionStore, WarnsWhereTheTutorWouldMisbehaveQuietly) {
   builder::SourceFiles s = Units({25, 25, 25, 25, 25, 25, 25, 25, 24});
   s["questions/unit2.txt"] += "@@ Q 4 13\nA *b_ c *d_.\n@@ E\nChung.\n^1\nMột.\n?5\n";
   s["questions/unit5.txt"] += "@@ Q 3 0\nGo home now.\n";
+  // A multiple-choice question may leave its last options to the general
+  // hint, but not explain a fifth.
+  const std::string choice = "@@ Q 1 10\nWe ___ home.\n+go\n+goes\n+going\n+went\n+A\n@@ E\nChung.\n";
+  s["questions/unit6.txt"] += choice + "^A\nA.\n^B\nB.\n";
+  s["questions/unit7.txt"] += choice + "^A\nA.\n^B\nB.\n^C\nC.\n^D\nD.\n^E\nE.\n";
   s["topics/001.txt"] = "*Mục\nx\n";
   s["topics/002.txt"] = "Không đánh dấu được\nx\n";
   s["questions/topic002.txt"] = "@@ Q 4 13\nA *b_.\n";
@@ -278,6 +283,8 @@ TEST(QuestionStore, WarnsWhereTheTutorWouldMisbehaveQuietly) {
   EXPECT_NE(w.find("heading 40 has no instruction line in the topics' table"), std::string::npos) << w;
   EXPECT_NE(w.find("unit 9 has 24 questions"), std::string::npos) << w;
   EXPECT_NE(w.find("1 \"^\" sections for 2 blanks"), std::string::npos) << w;
+  EXPECT_NE(w.find("5 \"^\" sections for 4 options"), std::string::npos) << w;
+  EXPECT_EQ(w.find("2 \"^\" sections"), std::string::npos) << w;
   EXPECT_NE(w.find("topic reference in unit 2"), std::string::npos) << w;
   EXPECT_NE(w.find("fewer than four words"), std::string::npos) << w;
   EXPECT_NE(w.find("topic 2 cannot be marked"), std::string::npos) << w;
