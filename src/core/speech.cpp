@@ -20,7 +20,6 @@ constexpr Color kSentenceBack = 0x750000;
 // A word or short phrase is heard twice in a row, a longer text once.
 constexpr std::size_t kRepeatBelow = 15;
 
-
 bool HasLeftSquare(double x, double y) {
   const Globals& g = G();
   const double tol = g.MoveTolerance;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "core/coded_store.h"
@@ -77,13 +76,13 @@ void CheckTranscript(const LessonTables& t, int lesson, long segment, const Byte
   const long k = segment + 1;
   if (k > t.Sentences()) {
     diags.Error(at, "segment " + Num(segment) + " plays no sentence of reading entry " + Num(entry) + " (it has " +
-                          Num(t.Sentences() - 1) + " sentences after its title)");
+                        Num(t.Sentences() - 1) + " sentences after its title)");
     return;
   }
   const Bytes sentence = PlainSentence(t, k);
   if (sentence != platform::Trim(transcript))
     diags.Error(at, "the transcript " + Quote(transcript) + " is not what segment " + Num(segment) +
-                          " plays: sentence " + Num(k) + " of reading entry " + Num(entry) + " is " + Quote(sentence));
+                        " plays: sentence " + Num(k) + " of reading entry " + Num(entry) + " is " + Quote(sentence));
 }
 
 // Each real item's segment against the boundaries of its recording.
