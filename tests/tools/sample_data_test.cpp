@@ -45,10 +45,9 @@ builder::BuildResult* SampleData::result_ = nullptr;
 TEST_F(SampleData, BuildsWithNothingToWarnAboutButWhatIsMeant) {
   ASSERT_TRUE(result_->ok) << Errors(result_->diags);
   // The recording left out on purpose, the tiny dictionary's line count,
-  // listening lesson 7's duplicate choice, and the one-word and two-word
-  // word-order questions of unit 9.
+  // and the one-word and two-word word-order questions of unit 9.
   const std::string warnings = Warnings(result_->diags);
-  EXPECT_EQ(result_->diags.warnings().size(), 5u) << warnings;
+  EXPECT_EQ(result_->diags.warnings().size(), 4u) << warnings;
   EXPECT_NE(warnings.find("sound/9.wav is left out on purpose"), std::string::npos) << warnings;
   EXPECT_NE(warnings.find("fewer than 336,946"), std::string::npos) << warnings;
   std::size_t short_sentences = 0;
@@ -75,7 +74,10 @@ TEST_F(SampleData, HasEightRecordingsAndTheNinthLeftOut) {
     const fs::path wave = Dir() / ("sound/" + std::to_string(n) + ".wav");
     const std::optional<std::vector<std::int32_t>> b = builder::ReadSegmentBounds(Dir() / "DataS", n);
     ASSERT_TRUE(b.has_value()) << n;
-    EXPECT_EQ(b->size(), n == 1 ? 7u : n == 2 ? 8u : 2u) << n;
+    // One segment per sentence after the title of entry 399 + n, one per
+    // item of listening lesson n.
+    const std::size_t sentences[] = {24, 20, 23, 21, 22, 25, 22, 21, 23};
+    EXPECT_EQ(b->size(), sentences[n - 1]) << n;
     EXPECT_EQ(fs::exists(wave), n != 9) << n;
   }
 }
