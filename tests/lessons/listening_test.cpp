@@ -486,7 +486,9 @@ TEST_F(ListeningRunTest, TheShuffleMovesTheRightChoiceToEveryPlace) {
       ASSERT_EQ(static_cast<int>(equal.size()), c.equal);
       ASSERT_EQ(r.RightChoice, equal.back());
       ++places[static_cast<std::size_t>(r.RightChoice)];
-      if (c.equal == 1) EXPECT_EQ(r.Transcript, "t");
+      if (c.equal == 1) {
+        EXPECT_EQ(r.Transcript, "t");
+      }
     }
     for (int k = 1; k <= 4; ++k) {
       if (c.equal == 1) {
@@ -494,7 +496,9 @@ TEST_F(ListeningRunTest, TheShuffleMovesTheRightChoiceToEveryPlace) {
         EXPECT_LT(places[static_cast<std::size_t>(k)], 350) << k;
       }
     }
-    if (c.equal == 2) EXPECT_EQ(places[1], 0) << "the later of two equal choices is never the first";
+    if (c.equal == 2) {
+      EXPECT_EQ(places[1], 0) << "the later of two equal choices is never the first";
+    }
   }
 }
 
@@ -542,11 +546,15 @@ TEST_F(ListeningRunTest, ShortBodiesAndOtherTemplatesStillLayOut) {
       lumeran::GreySegmentAtCaret();
       ASSERT_EQ(r.ChoiceMask.size(), before.size());
       for (std::size_t i = 0; i < before.size(); ++i)
-        if (before[i] == '0') ASSERT_EQ(r.ChoiceMask[i], '0') << p << " " << i;
+        if (before[i] == '0') {
+          ASSERT_EQ(r.ChoiceMask[i], '0') << p << " " << i;
+        }
     }
     const Bytes transcript = r.Transcript;
     lumeran::RevealTranscript();
-    if (!transcript.empty()) EXPECT_NE(rn2().Text().find("\r " + transcript + "\r"), Bytes::npos);
+    if (!transcript.empty()) {
+      EXPECT_NE(rn2().Text().find("\r " + transcript + "\r"), Bytes::npos);
+    }
   }
   e().Rchon.SetTextRTF(template_rtf);
 }
