@@ -43,7 +43,8 @@ Bytes X1(const std::string& utf8) {
 
 Bytes FromHex(const std::string& hex) {
   Bytes out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
   return out;
 }
 
@@ -98,7 +99,8 @@ std::vector<builder::AnalysisNoteSource> ExampleNotes() {
 
 std::vector<builder::AnalysisNoteSource> NumberedNotes(int n, const std::string& word) {
   std::vector<builder::AnalysisNoteSource> notes;
-  for (int k = 1; k <= n; ++k) notes.push_back({"segment " + std::to_string(k), {"|" + word + " " + std::to_string(k)}});
+  for (int k = 1; k <= n; ++k)
+    notes.push_back({"segment " + std::to_string(k), {"|" + word + " " + std::to_string(k)}});
   return notes;
 }
 

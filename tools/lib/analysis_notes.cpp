@@ -27,7 +27,8 @@ std::string Num(long long n) { return std::to_string(n); }
 
 std::string Le32(std::int32_t v) {
   std::string s(4, '\0');
-  for (int k = 0; k < 4; ++k) s[static_cast<std::size_t>(k)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF);
+  const auto u = static_cast<std::uint32_t>(v);
+  for (int k = 0; k < 4; ++k) s[static_cast<std::size_t>(k)] = static_cast<char>((u >> (8 * k)) & 0xFF);
   return s;
 }
 
@@ -87,7 +88,8 @@ std::optional<NoteStore> ReadNoteStore(const fs::path& dir, Diagnostics& diags) 
     text.Open((dir / kAnalysisTextFile).string(), 1);
     const long long length = text.LengthBytes();
     s.text.resize(static_cast<std::size_t>(length));
-    for (long long q = 1; q <= length; ++q) s.text[static_cast<std::size_t>(q - 1)] = static_cast<char>(text.GetByte(q));
+    for (long long q = 1; q <= length; ++q)
+      s.text[static_cast<std::size_t>(q - 1)] = static_cast<char>(text.GetByte(q));
   } catch (const std::exception& e) {
     diags.Error({kAnalysisIndexFile, 0}, std::string("cannot be read: ") + e.what());
     return std::nullopt;
