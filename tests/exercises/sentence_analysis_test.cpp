@@ -13,7 +13,9 @@
 
 #include "core/program.h"
 #include "core/reading_lists.h"
+#include "exercises/question_store.h"
 #include "exercises/sentence_analysis.h"
+#include "lib/build.h"
 #include "lib/analysis_notes.h"
 #include "lib/fixture.h"
 #include "main_window/form_e.h"
@@ -344,6 +346,58 @@ TEST_F(AnalysisTest, TheNextKeyOrPressInTheLessonTakesTheBlueAway) {
     for (int p = 13; p < 20; ++p) EXPECT_EQ(FormatAt(r2(), p).color, kBody) << p;
     EXPECT_EQ(r2().Text().substr(13, 7), "My name");
   }
+}
+
+// The sample's analysis lessons opened in the real program: every segment the
+// lesson pane cuts has its own note, and each lesson refers to a topic that
+// exists.
+class SampleAnalysisTest : public AnalysisTest {
+ protected:
+  static void SetUpTestSuite() {
+    tmp_ = new testsupport::TempDir;
+    builder::BuildOptions o;
+    o.source_dir = fs::path(LUMERAN_SOURCE_DIR) / "data/sample";
+    o.out_dir = fs::path(tmp_->path()) / "data";
+    o.size = builder::Size::kTiny;
+    o.speech = false;
+    ok_ = builder::Build(o).ok;
+  }
+  static void TearDownTestSuite() { delete tmp_; }
+  void SetUp() override {
+    ASSERT_TRUE(ok_) << "the sample did not build";
+    env_ = std::make_unique<testsupport::ProgramEnv>(1024, 768);
+    fs::copy(fs::path(tmp_->path()) / "data", env_->dir().path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_FALSE(env_->RunMain().ended);
+    for (int n = 1; n <= 18; ++n) E().But(n).SetVisible(true);
+    E().but1.SetFocus();
+  }
+  static testsupport::TempDir* tmp_;
+  static bool ok_;
+};
+testsupport::TempDir* SampleAnalysisTest::tmp_ = nullptr;
+bool SampleAnalysisTest::ok_ = false;
+
+TEST_F(SampleAnalysisTest, EverySegmentOfEntriesFourToFourteenHasItsOwnNote) {
+  const Bytes prompt = X1("Nhấp chuột để xem:") + kCR + '`';
+  int total = 0;
+  for (int entry = 4; entry <= kLastEntry; ++entry) {
+    SCOPED_TRACE(entry);
+    OpenEntry(entry);
+    const std::vector<Bytes> notes = lumeran::SplitNotes(lumeran::PTRecord());
+    EXPECT_EQ(static_cast<int>(notes.size()), G().BlankCount);
+    total += G().BlankCount;
+    for (int k = 1; k <= G().BlankCount; ++k)
+      EXPECT_NE(G().Blanks[static_cast<std::size_t>(k)].Text.find(lumeran::AnalysisLabel(1)), Bytes::npos) << k;
+    const Bytes& record = lumeran::PTRecord();
+    const std::size_t ref = record.find(prompt);
+    ASSERT_NE(ref, Bytes::npos) << "no topic reference";
+    const std::size_t from = ref + prompt.size();
+    Bytes title = record.substr(from, record.find(kCR, from) - from);
+    EXPECT_GT(lumeran::FindTopicTitle(title), 0) << title;
+    env().Key(vk::kEscape);
+  }
+  EXPECT_EQ(total, 60);
 }
 
 TEST(AnalysisTables, SegmentsAndNotesBeyondAThousandAreIgnored) {
