@@ -16,10 +16,11 @@ using platform::Color;
 
 // A blank of a fill-in question (or an option, part or analysis segment):
 // Start and End are pane positions counted from 1 (caret + 1), Text its hint
-// or, once graded, its answer.
+// or, once graded, its answer. They are kept in 32 bits: an analysis lesson's
+// segments are counted in a text that may pass 32,767 characters.
 struct BlankRec {
-  std::int16_t Start = 0;
-  std::int16_t End = 0;
+  std::int32_t Start = 0;
+  std::int32_t End = 0;
   Bytes Text;
 };
 

@@ -1,6 +1,7 @@
 #include "core/lesson_text.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "core/clean_word.h"
@@ -40,29 +41,37 @@ long long IndexValue(long long r) {
 
 }  // namespace
 
+Bytes ReadLessonText(platform::RecordFile& file, long long p, const std::function<void(long long)>& on_marker) {
+  Bytes text = "_";
+  // The end of the file ends the text as the end mark would.
+  if (p >= 0) {
+    ReadLoop(file, p + 1, [&](std::uint8_t b, std::string_view token, long long q) {
+      if (b == '@') return false;
+      if (token == "_" || b == kGrave) {
+        if (on_marker) on_marker(q + 1);
+        text += '_';
+      } else {
+        text += token;
+      }
+      return true;
+    });
+  }
+  text += '_';
+  return text;
+}
+
 void LoadLesson(int item) {
   Globals& g = G();
-  g.ItemText = "_";
   std::fill(g.SentenceFilePos.begin(), g.SentenceFilePos.end(), 0);
   const long long p = IndexValue(item);
   long long k = 1;
   const auto capacity = static_cast<long long>(g.SentenceFilePos.size()) - 1;
   g.SentenceFilePos[1] = static_cast<std::int32_t>(p + 1);
   // Markers beyond the table keep their place in the text but are not
-  // recorded; the end of the file ends the text as the end mark would.
-  if (p >= 0) {
-    ReadLoop(TextFile(), p + 1, [&](std::uint8_t b, std::string_view token, long long q) {
-      if (b == '@') return false;
-      if (token == "_" || b == kGrave) {
-        if (++k <= capacity) g.SentenceFilePos[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(q + 1);
-        g.ItemText += '_';
-      } else {
-        g.ItemText += token;
-      }
-      return true;
-    });
-  }
-  g.ItemText += '_';
+  // recorded.
+  g.ItemText = ReadLessonText(TextFile(), p, [&](long long next) {
+    if (++k <= capacity) g.SentenceFilePos[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(next);
+  });
   g.PTBarText = g.ItemText;
   PrepExerciseText();
   MarkSentences();
@@ -88,9 +97,9 @@ void LoadLesson(int item) {
   r2.SetSelFontSize(g.BaseFontSize);
 }
 
-void PrepExerciseText() {
-  Globals& g = G();
-  Bytes& bar = g.PTBarText;
+void PrepExerciseText() { PrepExerciseText(G().PTBarText, G().ItemText); }
+
+void PrepExerciseText(Bytes& bar, Bytes& item_text) {
   for (std::size_t i = bar.size() >= 2 ? bar.size() - 2 : 0; i < bar.size(); ++i) bar[i] = ' ';
   bar += '|';
   std::replace(bar.begin(), bar.end(), '_', '|');
@@ -101,7 +110,7 @@ void PrepExerciseText() {
     bar[i - 1] = '|';
     bar[i] = ' ';
   }
-  std::replace(g.ItemText.begin(), g.ItemText.end(), '|', ' ');
+  std::replace(item_text.begin(), item_text.end(), '|', ' ');
 }
 
 void MarkSentences() {

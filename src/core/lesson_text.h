@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+#include "core/globals.h"
 
 namespace platform {
+class RecordFile;
 class RichTextBox;
-}
+}  // namespace platform
 
 namespace lumeran {
 
@@ -20,6 +24,15 @@ void LoadLessonTranslations(int item);
 void MarkSentences();
 // Builds PTBarText from ItemText (the analysis segments).
 void PrepExerciseText();
+// The same on a given bar text and lesson text (the data builder counts the
+// analysis segments with it).
+void PrepExerciseText(Bytes& bar, Bytes& item_text);
+// The entry text LoadLesson reads from a list's text file after index value
+// p (nothing below 0): "_" first, "_" for each stored marker and for the end
+// mark ("@" or the end of the file); on_marker gets the byte position after
+// each stored marker.
+Bytes ReadLessonText(platform::RecordFile& file, long long p,
+                     const std::function<void(long long)>& on_marker = {});
 // The number k of the sentence at the caret offset pos of the lesson pane:
 // the caret just after marker k, and every caret inside sentence k, give k;
 // a caret before the first marker or after the last gives 1. Sets

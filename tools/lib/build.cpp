@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "lib/analysis_notes.h"
 #include "lib/corpus.h"
 #include "lib/dictionary_corpora.h"
 #include "lib/document_corpora.h"
@@ -29,6 +30,7 @@ std::vector<std::unique_ptr<Corpus>> AllCorpora() {
   all.push_back(MakeSpeakingList());
   all.push_back(MakeTopicStore());
   all.push_back(MakeQuestionStore());
+  all.push_back(MakeAnalysisNotes());
   all.push_back(MakeRecordings());
   all.push_back(MakeStudyGuide());
   all.push_back(MakeListeningTemplate());

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The sentence analysis on the full-size sample data (1024 x 768): the fifth
+# button lists the analysis lessons; a click on line 4 opens "My Family";
+# a right click on "is", the start of the second segment ("is Lan."), turns
+# the segment blue (its period left out) and shows its note in the hint box
+# beside it, the labels in blue inside the red frame; the next key takes the
+# blue away. Screenshots of each step are kept in the artifacts folder.
+source "$(dirname "$0")/lib.sh"
+
+SHOTS="$ARTIFACTS/analysis"
+mkdir -p "$SHOTS"
+
+LIST_FRAME="255,255,255" LESSON_FRAME="255,224,192" BLUE='rgb(0,0,255)'
+
+# Prints "x0 x1" for each word of the band y0..y1 of the text area.
+words_in_band() {
+  local img="$1" y0="$2" y1="$3"
+  convert "$img" -crop "${TEXT_W}x$((y1 - y0 + 1))+${TEXT_X}+${y0}" +repage -colorspace gray -threshold 50% \
+    -negate -scale "${TEXT_W}x1!" -depth 8 txt:- |
+    awk -v left="$TEXT_X" -F'[,:() ]+' '/^[0-9]/ {
+        x = $1 + left; ink = ($3 > 0)
+        if (ink) { if (!inside) { start = x; inside = 1 } last = x }
+        if (!ink && inside && x - last >= 5) { print start, last; inside = 0 }
+      }
+      END { if (inside) print start, last }'
+}
+# "width height left top" of the red frame of the hint box, or nothing.
+red_frame() {
+  local g
+  g=$(convert "$1" -fill black +opaque 'rgb(255,0,0)' -trim -format '%w %h %X %Y' info: 2>/dev/null) || return 0
+  read -r w h x y <<<"$g"
+  [ "$w" -gt 20 ] && [ "$h" -gt 20 ] && echo "$w $h ${x#+} ${y#+}"
+  return 0
+}
+# Pixels of a colour in the rectangle WxH+X+Y.
+count_in() {
+  convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" -format '%[fx:int(mean*w*h)]' info:
+}
+is_menu() { [ "$(pixel "$1" 300 217)" != "$(pixel "$1" 150 217)" ] && [ "$(pixel "$1" 117 400)" != "$LIST_FRAME" ]; }
+is_list() { [ "$(pixel "$1" 500 400)" = "255,255,255" ] && [ "$(pixel "$1" 117 400)" = "$LIST_FRAME" ]; }
+is_lesson() { [ "$(pixel "$1" 117 400)" = "$LESSON_FRAME" ]; }
+has_hint_box() { [ -n "$(red_frame "$1")" ]; }
+# Blue ink over the words x0..x1 of the band y0..y1.
+blue_over() { count_in "$1" "$(($3 - $2 + 1))x$(($5 - $4 + 1))+$2+$4" "$BLUE"; }
+segment_blue() { [ "$(blue_over "$1" "$sx0" "$sx1" "$y0" "$y1")" -gt 40 ]; }
+segment_plain() { [ "$(blue_over "$1" "$sx0" "$sx1" "$y0" "$y1")" -eq 0 ]; }
+
+start_xvfb 1024x768
+DATA="$WORK/data"
+build_sample_data "$DATA"
+start_tutor "$DATA"
+win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
+shot_until menu "no menu" is_menu >/dev/null
+xdotool windowfocus --sync "$win"
+sleep 0.5
+
+# The fifth button (first column, fifth row): the analysis list.
+xdotool mousemove 374 402 click 1
+list=$(shot_until list "no analysis list" is_list)
+mapfile -t lines < <(text_lines "$list")
+# Fourteen lines, the tutorial's greyed (too light to count as ink here).
+[ "${#lines[@]}" -eq 13 ] || fail "the analysis list shows ${#lines[@]} dark lines"
+
+# A click on line 4 (the third dark one): "My Family" opens behind the
+# curtain.
+read -r l0 l1 <<<"${lines[2]}"
+xdotool mousemove 300 $(((l0 + l1) / 2)) click 1
+shot_until lesson "entry 4 did not open" is_lesson >/dev/null
+sleep 1.5
+lesson=$(shot lesson)
+mapfile -t lines < <(text_lines "$lesson")
+[ "${#lines[@]}" -ge 4 ] || fail "the lesson shows ${#lines[@]} lines"
+[ "$(count_in "$lesson" "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}" "$BLUE")" -eq 0 ] || fail "blue before any click"
+
+# The first body line: "My name is Lan. I live ...". The second segment is
+# its third and fourth words, "is Lan." (the period is not highlighted).
+read -r y0 y1 <<<"${lines[1]}"
+mapfile -t words < <(words_in_band "$lesson" "$y0" "$y1")
+[ "${#words[@]}" -ge 6 ] || fail "the first line has ${#words[@]} words"
+read -r w1a w1b <<<"${words[0]}"
+read -r sx0 _ <<<"${words[2]}"
+read -r _ sx1 <<<"${words[3]}"
+read -r ix0 ix1 <<<"${words[2]}"
+xdotool mousemove $(((ix0 + ix1) / 2)) $(((y0 + y1) / 2)) click 3
+hint=$(shot_until segment "the right click on the second segment showed no note" has_hint_box)
+hint=$(shot_until segment-blue "the second segment did not turn blue" segment_blue)
+[ "$(blue_over "$hint" "$w1a" "$w1b" "$y0" "$y1")" -eq 0 ] || fail "the first segment turned blue too"
+read -r fw fh fx fy <<<"$(red_frame "$hint")"
+[ "$fy" -gt "$y1" ] || fail "the note is not below the clicked line (frame at $fy, line ends at $y1)"
+labels=$(count_in "$hint" "$((fw - 8))x$((fh - 8))+$((fx + 4))+$((fy + 4))" "$BLUE")
+[ "$labels" -gt 200 ] || fail "the note shows no blue labels ($labels blue pixels)"
+
+# The next key takes the blue away.
+xdotool key Right
+shot_until after-key "the blue stayed after a key" segment_plain >/dev/null
+
+"$XDRIVER" close "$win"
+wait_tutor_exit 10
+[ "$TUTOR_STATUS" -eq 0 ] || fail "exit status $TUTOR_STATUS after the close box"
+echo "PASS"
