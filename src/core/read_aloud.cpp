@@ -40,6 +40,8 @@ bool SentenceOver() {
   return Speech().IsSpeaking() == 0;
 }
 
+std::int32_t TextLength() { return static_cast<std::int32_t>(G().ItemText.size()); }
+
 bool KeyHit(int key) { return platform::GetAsyncKeyState(key) != 0; }
 
 }  // namespace
@@ -64,13 +66,17 @@ void ReadAloudR2() {
 
   for (;;) {
     if (!SentenceOver()) {
-      // Only a recording still playing from before F9 can hold the start
-      // up; wait for it in the poll's steps rather than spinning.
+      // A device that never reports the end would hold the reading here for
+      // good: wait in the poll's steps, and let Esc end it as it ends a
+      // sentence.
       platform::Sleep(kPollStepMs);
+      if (KeyHit(vk::kEscape)) stop = 1;
     } else {
       // Sentence 1 begins with the title, which has no recording.
       if (i == 1 && g.WaveOpen) i = 2;
-      g.CaretPos = SentenceAt(i) + 2;
+      // Two markers at the very end of a tiny lesson would put the caret
+      // past the text.
+      g.CaretPos = std::min(SentenceAt(i) + 2, TextLength());
       if (v.ReplayFlag) {
         g.CaretPos = saved_caret;
         i = v.ReplayIdx;
@@ -85,7 +91,7 @@ void ReadAloudR2() {
         // Past the end and back: the previous sentence's line comes to the
         // top of the pane.
         r2.SetSelStart(0);
-        r2.SetSelStart(std::max<std::int32_t>(0, static_cast<std::int32_t>(g.ItemText.size()) - 3));
+        r2.SetSelStart(std::max<std::int32_t>(0, TextLength() - 3));
         r2.SetSelStart(prev_caret);
         last_idx = std::min(i + kWindow, g.SentenceCount);
       }

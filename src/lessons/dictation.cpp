@@ -192,22 +192,15 @@ void GoiCauViet(int step) {
   XoaRviet();
   if (step > 0) ++v.DictSentIdx;
   if (step < 0) --v.DictSentIdx;
-  // A sentence with nothing to type is passed over in the direction of the
-  // step; going back, sentence 2 turns the search forward again.
-  int direction = step < 0 ? -1 : 1;
-  for (;;) {
-    if (v.DictSentIdx > g.SentenceCount - 1) {
-      ExitRviet();
-      return;
-    }
-    if (v.DictSentIdx <= 1) {
-      v.DictSentIdx = 2;
-      direction = 1;
-    }
-    TakeSentence(v.DictSentIdx);
-    if (!g.ExpectedText.empty()) break;
-    v.DictSentIdx += direction;
+  if (v.DictSentIdx > g.SentenceCount - 1) {
+    ExitRviet();
+    return;
   }
+  if (v.DictSentIdx <= 1) v.DictSentIdx = 2;
+  // A sentence with nothing to type (Vietnamese or punctuation only) is
+  // shown all the same, its translation above and nothing to type: the
+  // learner goes on with Down or Up.
+  TakeSentence(v.DictSentIdx);
   g.LookupResult = g.LookupText;
   ShowNghiaViet();
   SpeakWord();

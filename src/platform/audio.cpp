@@ -62,7 +62,12 @@ void AudioChannel::Stop() {
 
 bool AudioChannel::IsPlaying() {
   std::lock_guard lock(mutex_);
-  return clock_.NowMs() < end_ms_;
+  return stuck_ || clock_.NowMs() < end_ms_;
+}
+
+void AudioChannel::SetStuck(bool stuck) {
+  std::lock_guard lock(mutex_);
+  stuck_ = stuck;
 }
 
 std::int64_t AudioChannel::EndMs() {

@@ -53,8 +53,11 @@ class AudioChannel {
   void Enqueue(std::vector<std::int16_t> mono_samples, int sample_rate);
   // Ends everything at once: IsPlaying() is false right after it.
   void Stop();
-  // True while now < the end of the last piece.
+  // True while now < the end of the last piece, or while the line is stuck.
   bool IsPlaying();
+  // A device fault, for tests: while set, the line reports playing whatever
+  // it is told, Stop included, as a driver that never reports the end.
+  void SetStuck(bool stuck);
   // The clock time at which the last piece ends (or ended, or was stopped).
   std::int64_t EndMs();
 
@@ -67,6 +70,7 @@ class AudioChannel {
   Clock& clock_;
   std::unique_ptr<audio_detail::OutputLine> line_;
   std::int64_t end_ms_;
+  bool stuck_ = false;
 };
 
 // The sound card: hands out channels, all sharing one clock and, when there is

@@ -6,21 +6,27 @@
 // at virtual times while the read-aloud blocks the user-interface thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/lesson_text.h"
 #include "core/read_aloud.h"
 #include "core/wave_playback.h"
 #include "main_window/reading_env.h"
 #include "platform/vbrt.h"
+#include "wave_fixtures.h"
 
 namespace {
 
 using namespace readingtest;
 
 constexpr int kNumbersEntry = 4;     // title + 20 sentences "Sentence <n> is here."
+constexpr int kLinesEntry = 5;       // title + 40 sentences, each a paragraph of its own
 constexpr int kRecordedEntry = 400;  // recording 1: title + 3 sentences
 // Sentence k of the numbers lesson (k >= 2) says the number k - 1; sentence 1
 // is the title; SentenceCount is 22, so sentence 21 is the last.
@@ -40,8 +46,12 @@ const fs::path& Folder() {
     builder::LessonFixture numbers{"Numbers", "Những con số", {}};
     for (int n = 1; n <= 20; ++n)
       numbers.sentences.push_back({SentenceText(n + 1) + ".", "Câu số " + std::to_string(n) + ".", n == 11});
+    builder::LessonFixture lines{"Lines", "Các dòng", {}};
+    for (int n = 1; n <= 40; ++n)
+      lines.sentences.push_back({"This is line " + std::to_string(n) + ".", "Dòng " + std::to_string(n) + ".", n > 1});
     builder::ReadingFixture lessons;
     lessons.reading[kNumbersEntry] = builder::LessonSourceFile(numbers);
+    lessons.reading[kLinesEntry] = builder::LessonSourceFile(lines);
     lessons.reading[kRecordedEntry] = builder::LessonSourceFile(
         {"Heard", "Nghe", {{"We hear one.", "Một."}, {"We hear two.", "Hai."}, {"We hear three.", "Ba."}}});
     builder::DictionaryFixture d;
@@ -165,6 +175,29 @@ class ReadAloudTest : public ReadingTest {
   std::int64_t DurationOf(int k) const {
     const auto calls = env_->engine().Calls();
     return env_->engine().DurationMs(platform::LCase(SentenceText(k)), calls.front().words_per_minute);
+  }
+
+  // The tutor started again on the fixture folder changed by `change`, the
+  // reading list open.
+  void Restart(const std::function<void(const testsupport::TempDir&)>& change) {
+    env_.reset();
+    env_ = std::make_unique<testsupport::ProgramEnv>(1024, 768);
+    fs::copy(Folder(), env_->dir().path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    change(env_->dir());
+    ASSERT_FALSE(env_->RunMain().ended);
+    for (int n = 1; n <= 18; ++n) E().But(n).SetVisible(true);
+    E().but1.SetFocus();
+    OpenReadingList();
+  }
+
+  // Presses and releases a key at a virtual time (it reaches the program's
+  // asynchronous key state at once, and the pane's queue).
+  void PressAt(std::int64_t at, int key, int ascii = -1) {
+    testsupport::ProgramEnv* env = env_.get();
+    env->clock().At(at, [env, key, ascii] {
+      env->rt().InjectKey(key, true, ascii);
+      env->rt().InjectKey(key, false);
+    });
   }
 
   Observer SpeechObserver() {
@@ -367,6 +400,186 @@ TEST_F(ReadAloudTest, ARecordedLessonIsPlayedSegmentBySegmentWithoutItsTitle) {
   EXPECT_TRUE(env().engine().Calls().empty());
   EXPECT_FALSE(G().ReadingAloud);
   EXPECT_NE(mm.Mode(), platform::WaveDevice::kModePlaying);
+}
+
+// The speech device turns "speaking" for good, before F9 or during a
+// sentence, and says so whatever it is told, Stop included: the reading
+// waits for it between sentences, and Esc still ends it. A watchdog frees
+// the device and presses Esc after a minute, so that a reading Esc cannot
+// end fails the test instead of hanging it.
+TEST_F(ReadAloudTest, ADeviceStuckInSpeakingStillEndsOnEsc) {
+  struct Case {
+    const char* name;
+    int stuck_at;           // ms after F9; -1: before it
+    std::vector<int> keys;  // pressed 100 ms apart from 200 ms, then Esc
+  };
+  const Case cases[] = {{"stuck before F9: Esc", -1, {}},
+                        {"stuck in a sentence: Esc", 100, {}},
+                        {"stuck in a sentence: Right, then Esc", 100, {vk::kRight}},
+                        {"stuck in a sentence: Up, then Esc", 100, {vk::kUp}},
+                        {"stuck in a sentence: Left, Down, then Esc", 100, {vk::kLeft, vk::kDown}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart([](const testsupport::TempDir&) {});
+    OpenLesson(kNumbersEntry);
+    CaretIn(3);
+    platform::AudioChannel& line = env_->speech_channel();
+    platform::VirtualClock& clock = env_->clock();
+    const std::int64_t t0 = clock.NowMs();
+    if (c.stuck_at < 0) line.SetStuck(true);
+    else clock.At(t0 + c.stuck_at, [&line] { line.SetStuck(true); });
+    std::int64_t at = t0 + 200;
+    for (const int key : c.keys) {
+      PressAt(at, key);
+      at += 100;
+    }
+    PressAt(at, vk::kEscape, 27);
+    const std::int64_t give_up = t0 + 60 * 1000;
+    clock.At(give_up, [&line, this] {
+      line.SetStuck(false);
+      env_->rt().InjectKey(vk::kEscape, true, 27);
+      env_->rt().InjectKey(vk::kEscape, false);
+    });
+    PressF9();
+    line.SetStuck(false);
+    EXPECT_LT(clock.NowMs(), at + 100) << "Esc is seen within a poll";
+    // The queued Esc reached the pane: the reading is over, the lesson open.
+    EXPECT_FALSE(G().ReadingAloud);
+    EXPECT_TRUE(e().R2.Visible());
+    EXPECT_TRUE(e().R2.HasFocus());
+    EXPECT_EQ(e().R2.SelLength(), 0);
+    if (c.stuck_at >= 0) {
+      ASSERT_FALSE(SpokenSentences().empty());
+      EXPECT_EQ(SpokenSentences().front(), 3);
+    }
+  }
+}
+
+TEST_F(ReadAloudTest, EveryFifteenSentencesThePreviousSentencesLineComesToTheTop) {
+  OpenLesson(kLinesEntry);
+  ASSERT_EQ(G().SentenceCount, 42);
+  CaretIn(2);
+  ASSERT_EQ(e().R2.FirstVisibleLine(), 0);
+  std::vector<int> tops;  // the pane's top line when each sentence starts
+  Observer watch(*env_, [this, &tops] {
+    const int n = static_cast<int>(env_->engine().Calls().size());
+    while (static_cast<int>(tops.size()) < n) tops.push_back(e().R2.FirstVisibleLine());
+    return n;
+  });
+  watch.PressDuring(32, 100, vk::kEscape, 27);
+  watch.Begin();
+  PressF9();
+  ASSERT_EQ(tops.size(), 32u);
+  auto line_of = [this](int k) { return e().R2.GetLineFromChar(G().SentencePos[static_cast<std::size_t>(k)] + 2); };
+  // The top line of the last page, as far as the pane scrolls.
+  e().R2.SetSelStart(0);
+  e().R2.SetSelStart(static_cast<int>(G().ItemText.size()));
+  const int last_page = e().R2.FirstVisibleLine();
+  ASSERT_GT(last_page, line_of(15)) << "the lesson is long enough to scroll twice";
+  struct Case {
+    int sentence;  // started with this line at the top
+    int top;
+  };
+  // From sentence 2: the pane scrolls when 16 starts (the line of 15 to the
+  // top) and when 31 starts (the line of 30, which lies on the last page:
+  // the pane goes as far as it can).
+  const Case cases[] = {{2, 0}, {15, 0}, {16, line_of(15)}, {30, line_of(15)}, {31, last_page}, {33, last_page}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    EXPECT_EQ(tops[static_cast<std::size_t>(c.sentence - 2)], c.top);
+  }
+  EXPECT_GT(line_of(30), last_page);
+}
+
+// A recording the tutor cannot use: a wave file that does not decode (the
+// voice reads the lesson, title included), or a segment table that gives it
+// no segment (nothing plays, the highlight runs through the text). Either
+// way the reading goes on and ends on Esc.
+TEST_F(ReadAloudTest, ACorruptRecordingStillReadsAndEndsOnEsc) {
+  struct Case {
+    const char* name;
+    bool bad_file;
+    bool wave_open;
+  };
+  const Case cases[] = {{"a wave file that does not decode", true, false},
+                        {"a table without segments for it", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart([&c](const testsupport::TempDir& dir) {
+      if (c.bad_file) {
+        wavefixture::WriteRecordingBytes(dir, 1, "RIFF" + std::string(4, '\x10') + "WAVEjunk, not a recording");
+      } else {
+        // A record holding 1 in front: recording 1 opens with no boundary.
+        std::ifstream in(fs::path(dir.path()) / "DataS", std::ios::binary);
+        const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(table.empty());
+        dir.Write("DataS", wavefixture::TableBytes({1}) + table);
+      }
+    });
+    OpenLesson(kRecordedEntry);
+    ASSERT_EQ(G().WaveOpen, c.wave_open);
+    Observer watch(*env_, [] { return 0; });
+    watch.Begin();
+    const std::int64_t t0 = env_->clock().NowMs();
+    PressAt(t0 + 2000, vk::kEscape, 27);
+    PressF9();
+    EXPECT_LT(env_->clock().NowMs(), t0 + 2100);
+    EXPECT_FALSE(G().ReadingAloud);
+    EXPECT_TRUE(e().R2.Visible());
+    bool saw_second = false;
+    for (const Bytes& h : watch.highlights()) saw_second = saw_second || h.find("We hear two") != Bytes::npos;
+    EXPECT_TRUE(saw_second) << "the highlight went on through the lesson";
+    if (c.wave_open) {
+      EXPECT_TRUE(env_->engine().Calls().empty());
+      EXPECT_NE(env_->wave().Mode(), platform::WaveDevice::kModePlaying);
+    } else {
+      ASSERT_FALSE(env_->engine().Calls().empty());
+      EXPECT_EQ(env_->engine().Calls().front().text, "heard") << "without the recording the title is read too";
+    }
+  }
+}
+
+// Tiny lessons whose sentence places lie at or past the end of the text:
+// the caret the reading computes stays inside it.
+TEST_F(ReadAloudTest, CaretsPastTheTextOfATinyLessonAreClampedIntoIt) {
+  struct Case {
+    const char* name;
+    Bytes text;  // "_" the markers
+  };
+  const Case cases[] = {{"two markers at the very end", "Hi\r__"},
+                        {"a single marker", "_"},
+                        {"one character, no marker", "A"},
+                        {"a marker closing a word", "Go_"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenLesson(kNumbersEntry);
+    G().ItemText = c.text;
+    lumeran::MarkSentences();
+    e().R2.SetText(G().ItemText);
+    e().R2.SetSelStart(0);
+    const auto length = static_cast<std::int32_t>(G().ItemText.size());
+    auto worst = std::make_shared<std::int32_t>(0);
+    auto active = std::make_shared<bool>(true);
+    testsupport::ProgramEnv* env = env_.get();
+    auto look = std::make_shared<std::function<void()>>();
+    *look = [worst, active, env, look] {
+      if (!*active) return;
+      *worst = std::max({*worst, G().CaretPos, E().R2.SelStart()});
+      env->clock().At(env->clock().NowMs() + 2, *look);
+    };
+    const std::int64_t t0 = env_->clock().NowMs();
+    env_->clock().At(t0 + 1, *look);
+    PressAt(t0 + 400, vk::kEscape, 27);
+    PressF9();
+    *active = false;
+    EXPECT_LE(*worst, length);
+    EXPECT_LT(env_->clock().NowMs(), t0 + 500);
+    EXPECT_FALSE(G().ReadingAloud);
+    EXPECT_TRUE(e().R2.Visible());
+    EXPECT_LE(G().CaretPos, length);
+    Type(vk::kEscape, 27);
+    ASSERT_TRUE(e().R1.Visible());
+  }
 }
 
 }  // namespace

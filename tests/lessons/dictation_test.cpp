@@ -1,6 +1,6 @@
 // The dictation's steps between sentences on tables built in the test:
-// which characters are asked for, and how a sentence with nothing to type
-// is passed over in both directions.
+// which characters are asked for, and a sentence with nothing to type,
+// shown with its translation and left with Down or Up.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,20 +53,25 @@ TEST_F(DictationStepTest, OnlyLettersDigitsBlanksCommasApostrophesAndHyphensAreA
   }
 }
 
-TEST_F(DictationStepTest, ASentenceWithNothingToTypeIsPassedOver) {
+TEST_F(DictationStepTest, ASentenceWithNothingToTypeIsShownEmptyWithItsTranslation) {
   Lesson({"?!", "Hello there.", "...", "Good night."});
   struct Case {
     const char* name;
     int step;
     int sentence;  // 0: the dictation has ended
+    Bytes expected;
   };
   const Case cases[] = {
-      {"the first sentence has nothing: the second", +1, 3},
-      {"Down past an empty one", +1, 5},
-      {"Up past an empty one", -1, 3},
-      {"Up at the first with something: it stays", -1, 3},
-      {"Down to the last", +1, 5},
-      {"Down past the last ends", +1, 0},
+      {"the first sentence has nothing: it is shown", +1, 2, ""},
+      {"Down to one with words", +1, 3, "Hello there"},
+      {"Down to an empty one: nothing of the one before stays", +1, 4, ""},
+      {"Up from an empty one", -1, 3, "Hello there"},
+      {"Up to the empty first", -1, 2, ""},
+      {"Up at the first stays there", -1, 2, ""},
+      {"Down, Down, Down to the last", +1, 3, "Hello there"},
+      {"", +1, 4, ""},
+      {"", +1, 5, "Good night"},
+      {"Down past the last ends", +1, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,16 +79,23 @@ TEST_F(DictationStepTest, ASentenceWithNothingToTypeIsPassedOver) {
     if (c.sentence == 0) {
       EXPECT_FALSE(e().Rviet.Visible());
       EXPECT_FALSE(G().DictationBusy);
-    } else {
-      EXPECT_EQ(Dictation().DictSentIdx, c.sentence);
-      EXPECT_FALSE(G().ExpectedText.empty());
-      EXPECT_TRUE(e().Rviet.Visible());
+      continue;
     }
+    EXPECT_EQ(Dictation().DictSentIdx, c.sentence);
+    EXPECT_EQ(G().ExpectedText, c.expected);
+    EXPECT_EQ(G().CurWord, c.expected) << "the sentence to speak";
+    EXPECT_EQ(e().RHDBT.Text(), "\rcau " + std::to_string(c.sentence) + "\r") << "its translation";
+    EXPECT_EQ(e().Rviet.Text(), "\r\r");
+    EXPECT_TRUE(e().Rviet.Visible());
   }
-  // A lesson that ends with an empty sentence ends when it is reached.
+  // A lesson that ends with an empty sentence shows it; Down past it ends.
   Lesson({"One more time.", "!!"});
   lumeran::GoiCauViet(+1);
   EXPECT_EQ(G().ExpectedText, "One more time");
+  lumeran::GoiCauViet(+1);
+  EXPECT_EQ(Dictation().DictSentIdx, 3);
+  EXPECT_EQ(G().ExpectedText, "");
+  EXPECT_TRUE(e().Rviet.Visible());
   lumeran::GoiCauViet(+1);
   EXPECT_FALSE(e().Rviet.Visible());
 }

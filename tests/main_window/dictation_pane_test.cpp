@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/program.h"
+#include "core/wave_playback.h"
 #include "lessons/dictation.h"
 #include "main_window/reading_env.h"
 #include "platform/wave.h"
@@ -335,6 +336,119 @@ TEST_F(DictationTest, ARecordedLessonIsPlayedFromItsRecording) {
   EXPECT_FALSE(e().Rviet.Visible());
   EXPECT_FALSE(G().WaveOpen);
   EXPECT_FALSE(env().wave().IsOpen());
+}
+
+TEST_F(DictationTest, ASentenceWithNothingToTypeIsShownAndLeftWithDownOrUp) {
+  StartDictation(kQuietEntry);
+  ASSERT_EQ(G().ExpectedText, "We sit here");
+  TypeText("we s");
+  Type(vk::kDown);
+  // Sentence 3 is "?!": shown with its translation, nothing of sentence 2
+  // left to type or to hear.
+  EXPECT_EQ(Dictation().DictSentIdx, 3);
+  EXPECT_EQ(G().ExpectedText, "");
+  EXPECT_EQ(G().CurWord, "");
+  EXPECT_EQ(Typed(), "");
+  EXPECT_EQ(e().RHDBT.Text(), "\r" + X1("Hả?") + "\r");
+  NewlySpoken();
+  // Every key is wrong there: a red flash, nothing written.
+  struct Case {
+    const char* name;
+    int key_code, ascii;
+  };
+  const Case cases[] = {{"a letter", 'W', 'w'}, {"a blank", vk::kSpace, ' '}, {"Right", vk::kRight, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::int64_t before = env().clock().NowMs();
+    Type(c.key_code, c.ascii);
+    EXPECT_EQ(env().clock().NowMs() - before, 20);
+    EXPECT_EQ(Typed(), "");
+    EXPECT_EQ(Dictation().MatchedLen, 0);
+    EXPECT_TRUE(NewlySpoken().empty()) << "there is nothing to hear";
+  }
+  struct Step {
+    int key;
+    int sentence;
+    const char* expected;
+  };
+  const Step steps[] = {{vk::kDown, 4, "We walk to the river"}, {vk::kUp, 3, ""}, {vk::kUp, 2, "We sit here"}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.sentence);
+    Type(st.key);
+    EXPECT_EQ(Dictation().DictSentIdx, st.sentence);
+    EXPECT_EQ(G().ExpectedText, st.expected);
+    EXPECT_TRUE(e().Rviet.Visible());
+  }
+  TypeText("we");
+  EXPECT_EQ(Typed(), "We");
+}
+
+TEST_F(DictationTest, EachSentenceOfARecordedLessonPlaysItsOwnSegment) {
+  StartDictation(kHeardEntry);
+  ASSERT_TRUE(G().WaveOpen);
+  platform::WaveDevice& mm = env().wave();
+  const std::string file = mm.FileName();
+  EXPECT_EQ(file.substr(file.size() - std::string("/sound/2.wav").size()), "/sound/2.wav");
+  const lumeran::WavePlaybackVars& segs = lumeran::WavePlayback();
+  ASSERT_EQ(segs.WaveSegCount, 3);
+  // Sentence k (the title is sentence 1) is segment k - 1.
+  struct Case {
+    int sentence;
+    const char* expected;
+  };
+  const Case cases[] = {{2, "We hear one"}, {3, "We hear two"}, {4, "We hear three"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    if (c.sentence > 2) Type(vk::kDown);
+    ASSERT_EQ(Dictation().DictSentIdx, c.sentence);
+    EXPECT_EQ(G().ExpectedText, c.expected);
+    const auto seg = static_cast<std::size_t>(c.sentence - 1);
+    EXPECT_EQ(mm.Mode(), platform::WaveDevice::kModePlaying);
+    EXPECT_EQ(mm.From(), segs.WaveSegPos[seg - 1]);
+    EXPECT_EQ(mm.To(), segs.WaveSegPos[seg]);
+    // Left plays the same segment again.
+    mm.SetCommand("Stop");
+    mm.SetFrom(1);
+    mm.SetTo(1);
+    Type(vk::kLeft);
+    EXPECT_EQ(mm.Mode(), platform::WaveDevice::kModePlaying);
+    EXPECT_EQ(mm.From(), segs.WaveSegPos[seg - 1]);
+    EXPECT_EQ(mm.To(), segs.WaveSegPos[seg]);
+  }
+  EXPECT_LT(segs.WaveSegPos[1], segs.WaveSegPos[2]);
+  EXPECT_TRUE(NewlySpoken().empty()) << "the voice is not used";
+  Type(vk::kDown);
+  EXPECT_FALSE(e().Rviet.Visible());
+  EXPECT_FALSE(mm.IsOpen());
+}
+
+TEST_F(DictationTest, DuringADictationOnlyTheWritingButtonAnswersAClick) {
+  StartDictation(kWalkEntry);
+  TypeText("i w");
+  const int section = G().CurSection;
+  const Bytes writing = X1("Phần này đang xây dựng.");
+  for (int n = 1; n <= 18; ++n) {
+    SCOPED_TRACE(n);
+    const std::int64_t t0 = env().clock().NowMs();
+    const std::vector<Bytes> messages = MessagesDuring([&] { ClickControl(e().But(n)); });
+    if (n == 6) {
+      EXPECT_EQ(messages, std::vector<Bytes>{"\r" + writing + "\r"});
+      EXPECT_GE(env().clock().NowMs() - t0, 1000);
+    } else {
+      EXPECT_TRUE(messages.empty());
+    }
+    // The dictation goes on as it was; no section opened.
+    EXPECT_EQ(G().CurSection, section);
+    EXPECT_TRUE(G().DictationBusy);
+    EXPECT_TRUE(e().Rviet.Visible());
+    EXPECT_EQ(Typed(), "I w");
+    for (RichTextBox* p : {&e().R2, &e().Rchon, &e().RVP1, &e().RN1, &e().RAmthanh, &e().Rcachhoc})
+      EXPECT_FALSE(p->Visible());
+  }
+  // Back in the pane, the typing goes on where it stopped.
+  env().ClickChar(e().Rviet, G().DictPos);
+  TypeText("a");
+  EXPECT_EQ(Typed(), "I wa");
 }
 
 }  // namespace

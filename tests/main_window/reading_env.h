@@ -1,6 +1,7 @@
 // A tutor started on a small data folder built by the data builder: a few
-// reading lessons (one with two paragraphs, a heading, recorded lessons, one
-// of whose recordings is missing), a few speaking texts, a dictionary that
+// reading lessons (one with two paragraphs, one with a sentence of
+// punctuation only, a heading, recorded lessons, one of whose recordings is
+// missing), a few speaking texts, a dictionary that
 // serves their words and the study guide. The folder is built once per test
 // program and copied for each test; Main then runs in it on a 1024 x 768
 // screen (another size when a test asks for it) with every menu button shown.
@@ -45,7 +46,9 @@ inline Bytes X1(const std::string& utf8) {
 constexpr int kWalkEntry = 4;       // two paragraphs, plain words (also the first analysis lesson)
 constexpr int kSummerEntry = 16;    // commas, quotes, apostrophes, hyphens
 constexpr int kHeadingEntry = 20;   // a heading line
+constexpr int kQuietEntry = 6;      // a sentence with nothing to type
 constexpr int kRecordedEntry = 400; // recording 1
+constexpr int kHeardEntry = 401;    // recording 2, three sentences
 constexpr int kMissingEntry = 408;  // recording 9, missing from the folder
 constexpr int kSpeakingEntry = 3;   // a text of the speaking list
 
@@ -63,6 +66,16 @@ inline builder::LessonFixture SummerLesson() {
           {{"It was a hot day, and the weather was very hot.", "Đó là một ngày nóng, và trời rất nóng."},
            {"“We would like some ice-cream, please,” said Lan.", "“Bọn cháu muốn mua kem ạ,” Lan nói."},
            {"It's the best ice-cream in town!", "Đây là kem ngon nhất thị trấn!"}}};
+}
+
+inline builder::LessonFixture QuietLesson() {
+  return {"Be Quiet",
+          "Im lặng",
+          {{"We sit here.", "Chúng tôi ngồi đây."}, {"?!", "Hả?"}, {"We walk to the river.", "Chúng tôi đi bộ ra sông."}}};
+}
+
+inline builder::LessonFixture HeardLesson() {
+  return {"Heard", "Nghe", {{"We hear one.", "Một."}, {"We hear two.", "Hai."}, {"We hear three.", "Ba."}}};
 }
 
 inline builder::DictionaryFixture Dictionary() {
@@ -92,6 +105,8 @@ inline const fs::path& FixtureFolder() {
     lessons.reading[kWalkEntry] = builder::LessonSourceFile(WalkLesson());
     lessons.reading[kSummerEntry] = builder::LessonSourceFile(SummerLesson());
     lessons.reading[kHeadingEntry] = "T: *Bài đọc thêm\n";
+    lessons.reading[kQuietEntry] = builder::LessonSourceFile(QuietLesson());
+    lessons.reading[kHeardEntry] = builder::LessonSourceFile(HeardLesson());
     lessons.speaking[kSpeakingEntry] = builder::LessonSourceFile(
         {"Speak Slowly", "Nói chậm", {{"Please speak slowly.", "Xin hãy nói chậm."}}});
     lessons.speaking[5] = "T: *Chủ đề hai\n";

@@ -15,7 +15,8 @@ ProgramEnv::ProgramEnv(int w, int h, int voices) {
   platform::screen::SetSizeForTesting(w * 15.0, h * 15.0);
   audio_ = platform::AudioOut::Create(clock(), false);
   engine_ = std::make_unique<platform::FakeSpeechEngine>(voices);
-  speech_ = std::make_unique<platform::SpeechControl>(*engine_, audio_->CreateChannel(), clock(), false);
+  speech_channel_ = &audio_->CreateChannel();
+  speech_ = std::make_unique<platform::SpeechControl>(*engine_, *speech_channel_, clock(), false);
   wave_ = std::make_unique<platform::WaveDevice>(audio_->CreateChannel());
   program_ = std::make_unique<lumeran::Program>(*speech_, *wave_);
   program_->g.AppPath = dir_.path();

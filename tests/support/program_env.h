@@ -24,6 +24,8 @@ class ProgramEnv : public PlatformEnv {
   platform::SpeechControl& speech() { return *speech_; }
   platform::FakeSpeechEngine& engine() { return *engine_; }
   platform::WaveDevice& wave() { return *wave_; }
+  // The sound line the speech control plays on.
+  platform::AudioChannel& speech_channel() { return *speech_channel_; }
   TempDir& dir() { return dir_; }
   // Writes the two files without which the tutor refuses to start.
   void WriteEmptyMainDictionary();
@@ -38,6 +40,7 @@ class ProgramEnv : public PlatformEnv {
   TempDir dir_;
   std::string old_cwd_;
   std::unique_ptr<platform::AudioOut> audio_;
+  platform::AudioChannel* speech_channel_ = nullptr;
   std::unique_ptr<platform::FakeSpeechEngine> engine_;
   std::unique_ptr<platform::SpeechControl> speech_;
   std::unique_ptr<platform::WaveDevice> wave_;
