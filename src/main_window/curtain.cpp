@@ -63,6 +63,11 @@ void OpenBy(platform::CurtainPanel& left, platform::CurtainPanel& right, double 
 
 }  // namespace
 
+int SetFormTrong(platform::CurtainPanel& panel, platform::Color /*color_key*/, int alpha, int flags) {
+  if (flags & kLayeredAlpha) panel.SetAlpha(alpha);
+  return 1;
+}
+
 void KeoMan(platform::RichTextBox& pane) { KeoManNgang(pane); }
 
 void KeoManNgang(platform::RichTextBox& pane) {
@@ -78,7 +83,7 @@ void KeoManNgang(platform::RichTextBox& pane) {
   fc1.SetBackColor(0x400000);
   fc2.SetBackColor(0x400000);
 
-  fc1.SetAlpha(kCurtainAlpha);
+  SetFormTrong(fc1, 0, kCurtainAlpha, kLayeredAlpha);
   fc1.SetHeight(pane.Height() + static_cast<double>(t.a));
   fc1.SetTop(pane.Top() + t.b);
   fc1.SetLeft(pane.Left() - static_cast<double>(t.c));
@@ -86,7 +91,7 @@ void KeoManNgang(platform::RichTextBox& pane) {
   fc1.Show();
   fc1.Refresh();
 
-  fc2.SetAlpha(kCurtainAlpha);
+  SetFormTrong(fc2, 0, kCurtainAlpha, kLayeredAlpha);
   fc2.SetHeight(fc1.Height());
   fc2.SetWidth(fc1.Width() + static_cast<double>(t.d));
   fc2.SetTop(fc1.Top());
