@@ -20,9 +20,11 @@ constexpr int kCurtainAlpha = 100;
 constexpr int kClosedMs = 600;
 // Steps of the first phase, each 5 units longer than the one before.
 constexpr int kGrowingSteps = 16;
-// Our halves are painted overlays that move at once; a step every 12 ms,
-// painting included, keeps the slide visible (about half a second for the
-// usual 45 steps), as it is where each step costs the window system work.
+// Our halves are painted overlays that move at once: unpaced, the ~35 steps
+// of a transition took 200 to 410 ms (medians) on a busy machine under Xvfb
+// and take far less where drawing is cheap, too quick for the slide to be
+// seen. A step every 12 ms, painting included, keeps it visible and the two
+// phases under 600 ms on every screen (bench/curtain_bench.cpp).
 constexpr int kStepMs = 12;
 
 struct Geometry {
