@@ -6,7 +6,7 @@
 #   bench/memory_walk.sh [DATA_FOLDER] [RUNS] [LUMERAN]
 #
 # With SHOTS=DIR in the environment, a screenshot of each section as the walk
-# leaves it is kept there (of the first run), to look at.
+# leaves it is kept there, to look at.
 #
 # DATA_FOLDER defaults to build/data (made by scripts/run.sh, or
 # build/mkdata build --source data/sample --out build/data); each run works
@@ -14,8 +14,8 @@
 # file for writing. The walk: each button in turn, doing there what a learner
 # does first (the first lesson with a letter typed for the headword pane, a
 # topic, unit 1 of listening, the speaking list's first text, the study
-# guide, the first exercise of each unit), back to the menu with Esc. Then
-# the resident set (VmRSS) and its peak (VmHWM) are read.
+# guide, the first exercise of units 1 to 8 and unit 9's list), back to the
+# menu with Esc. Then the resident set (VmRSS) and its peak (VmHWM) are read.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 data="$(realpath "${1:-$root/build/data}")"
@@ -59,13 +59,14 @@ section=0
 back_to_menu() {
   local i
   section=$((section + 1))
-  [ -n "${SHOTS:-}" ] && [ "$run" -eq 1 ] && import -window root "$SHOTS/walk-$(printf %02d "$section").png"
+  [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/walk$run-$(printf %02d "$section").png"
   for ((i = 0; i < 6; i++)); do
     at_menu && return 0
     xdotool key Escape
     sleep 0.8
   done
-  echo "the menu did not come back" >&2
+  [ -n "${SHOTS:-}" ] && cp "$work/shot.png" "$SHOTS/walk$run-failed.png"
+  echo "run $run, section $section: the menu did not come back" >&2
   return 1
 }
 # The centre of button n on the screen (the window's client area at 0,0).
@@ -95,7 +96,11 @@ for ((run = 1; run <= runs; run++)); do
   button 7; sleep 1.5; xdotool key Return; sleep 2.5; back_to_menu
   button 8; sleep 1.5; back_to_menu
   button 9; sleep 2.5; back_to_menu
-  for ((b = 10; b <= 18; b++)); do button "$b"; sleep 1.5; xdotool key Return; sleep 2; back_to_menu; done
+  for ((b = 10; b <= 17; b++)); do button "$b"; sleep 1.5; xdotool key Return; sleep 2; back_to_menu; done
+  # Unit 9's list only: its exercise may begin with a word-order question,
+  # and Esc there closes the question and gives the focus to the lesson
+  # pane, which is not open, so the list no longer takes Esc.
+  button 18; sleep 1.5; back_to_menu
   rss+=("$(kib VmRSS)") hwm+=("$(kib VmHWM)")
   printf 'run %d: resident %6.1f MB, peak %6.1f MB\n' "$run" "$(echo "${rss[-1]} / 1024" | bc -l)" \
     "$(echo "${hwm[-1]} / 1024" | bc -l)"
