@@ -31,8 +31,8 @@ bool SpeechWorks() {
 
 void FirstRunSetup() {
   if (platform::FileExists(AppFile(kMarker))) return;
-  // The marker comes first, so that the set-up counts as done even when the
-  // learner closes a box some other way.
+  // The marker comes first, so that the set-up counts as done whatever ends
+  // the program after it (a box closed from outside, the process killed).
   platform::FileTable& files = platform::Runtime::Get().files();
   files.Open(kFileLoader, AppFile(kMarker), 1);
   files.Close(kFileLoader);
