@@ -9,12 +9,14 @@
 #include "core/startup.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/notices.h"
 #include "platform/runtime.h"
 #include "platform/speech.h"
 #include "platform/wave.h"
 
 int main(int argc, char** argv) {
   setenv("QT_FONT_DPI", "96", 0);
+  platform::QuietSetupNotices();
   QApplication app(argc, argv);
   QApplication::setApplicationName("LUMERAN 2.4");
   QApplication::setQuitOnLastWindowClosed(false);  // the program ends itself

@@ -38,7 +38,9 @@ void PlaceBut(platform::CommandButton& b, double height, double width, double to
 
 void LayoutButtons() {
   Globals& g = G();
-  // These were 16-bit values; kept in 32 bits so that wide screens work.
+  // The widths and lefts are rounded like 16-bit values but kept in 32 bits:
+  // in 16 bits a window wider than about 65,000 twips (4,370 pixels) would
+  // overflow and end the program.
   const double w55 = Round(g.ScreenW / 100.0 * 55);
   const double h22 = Round(g.ScreenH / 100.0 * 22);
   g.LayGap = Int32(Round(g.ScreenW / 100.0 * 1));

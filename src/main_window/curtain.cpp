@@ -20,9 +20,11 @@ constexpr int kCurtainAlpha = 100;
 constexpr int kClosedMs = 600;
 // Steps of the first phase, each 5 units longer than the one before.
 constexpr int kGrowingSteps = 16;
-// Our halves are painted overlays that move at once; a step every 12 ms,
-// painting included, keeps the slide visible (about half a second for the
-// usual 45 steps), as it is where each step costs the window system work.
+// Our halves are painted overlays that move at once: unpaced, the ~35 steps
+// of a transition took 200 to 410 ms (medians) on a busy machine under Xvfb
+// and take far less where drawing is cheap, too quick for the slide to be
+// seen. A step every 12 ms, painting included, keeps it visible and the two
+// phases under 600 ms on every screen (bench/curtain_bench.cpp).
 constexpr int kStepMs = 12;
 
 struct Geometry {
@@ -63,6 +65,11 @@ void OpenBy(platform::CurtainPanel& left, platform::CurtainPanel& right, double 
 
 }  // namespace
 
+int SetFormTrong(platform::CurtainPanel& panel, platform::Color /*color_key*/, int alpha, int flags) {
+  if (flags & kLayeredAlpha) panel.SetAlpha(alpha);
+  return 1;
+}
+
 void KeoMan(platform::RichTextBox& pane) { KeoManNgang(pane); }
 
 void KeoManNgang(platform::RichTextBox& pane) {
@@ -78,7 +85,7 @@ void KeoManNgang(platform::RichTextBox& pane) {
   fc1.SetBackColor(0x400000);
   fc2.SetBackColor(0x400000);
 
-  fc1.SetAlpha(kCurtainAlpha);
+  SetFormTrong(fc1, 0, kCurtainAlpha, kLayeredAlpha);
   fc1.SetHeight(pane.Height() + static_cast<double>(t.a));
   fc1.SetTop(pane.Top() + t.b);
   fc1.SetLeft(pane.Left() - static_cast<double>(t.c));
@@ -86,7 +93,7 @@ void KeoManNgang(platform::RichTextBox& pane) {
   fc1.Show();
   fc1.Refresh();
 
-  fc2.SetAlpha(kCurtainAlpha);
+  SetFormTrong(fc2, 0, kCurtainAlpha, kLayeredAlpha);
   fc2.SetHeight(fc1.Height());
   fc2.SetWidth(fc1.Width() + static_cast<double>(t.d));
   fc2.SetTop(fc1.Top());

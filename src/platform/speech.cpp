@@ -94,6 +94,17 @@ int EspeakEngine::SampleRate() const {
   return g_espeak.sample_rate > 0 ? g_espeak.sample_rate : 22050;
 }
 
+bool EspeakEngine::Start() {
+  std::lock_guard lock(g_espeak.mutex);
+  if (!InitializeLocked()) return false;
+  const int preferred = VoiceCount();
+  if (espeak_SetVoiceByName(g_espeak.resolved[static_cast<std::size_t>(preferred - 1)].c_str()) != EE_OK) {
+    return false;
+  }
+  g_espeak.current_voice = preferred;
+  return true;
+}
+
 std::vector<std::int16_t> EspeakEngine::Synthesize(std::string_view utf8_text, int voice,
                                                    int words_per_minute,
                                                    const std::atomic<bool>& cancel) {
@@ -149,6 +160,16 @@ std::vector<std::int16_t> FakeSpeechEngine::Synthesize(std::string_view utf8_tex
   return std::vector<std::int16_t>(static_cast<std::size_t>(samples), 0);
 }
 
+bool FakeSpeechEngine::Start() {
+  std::lock_guard lock(mutex_);
+  return starts_ && voice_count_ > 0;
+}
+
+void FakeSpeechEngine::SetStarts(bool starts) {
+  std::lock_guard lock(mutex_);
+  starts_ = starts;
+}
+
 std::vector<FakeSpeechEngine::Call> FakeSpeechEngine::Calls() const {
   std::lock_guard lock(mutex_);
   return calls_;
@@ -200,6 +221,8 @@ int SpeechControl::WordsPerMinute(int speed_value) {
   const std::int64_t wpm = kMinWpm + (steps * 95 + 50) / 100;
   return static_cast<int>(std::min<std::int64_t>(wpm, kMaxWpm));
 }
+
+bool SpeechControl::Start() { return engine_.Start(); }
 
 void SpeechControl::Select(int n) {
   if (n < 1 || n > engine_.VoiceCount()) {

@@ -38,6 +38,9 @@ class SpeechEngine {
   virtual int VoiceCount() const = 0;
   virtual Bytes VoiceName(int n) const = 0;
   virtual int SampleRate() const = 0;
+  // Starts the synthesiser and selects an English voice; false when either
+  // fails (no library data, no English voice).
+  virtual bool Start() = 0;
   // Mono samples at SampleRate() of the text spoken with voice `voice` at
   // words_per_minute. Returns early (possibly with a partial or empty result)
   // once `cancel` is set. Never throws for an unspeakable text.
@@ -68,6 +71,8 @@ class EspeakEngine : public SpeechEngine {
   Bytes VoiceName(int n) const override;
   // The library's rate (22,050 Hz with the usual data); initialises it.
   int SampleRate() const override;
+  // Initialises the library and selects the preferred English voice.
+  bool Start() override;
   std::vector<std::int16_t> Synthesize(std::string_view utf8_text, int voice,
                                        int words_per_minute,
                                        const std::atomic<bool>& cancel) override;
@@ -93,6 +98,10 @@ class FakeSpeechEngine : public SpeechEngine {
   int VoiceCount() const override { return voice_count_; }
   Bytes VoiceName(int n) const override;
   int SampleRate() const override { return sample_rate_; }
+  // True unless told otherwise (an engine whose data is missing) or without
+  // voices.
+  bool Start() override;
+  void SetStarts(bool starts);
   std::vector<std::int16_t> Synthesize(std::string_view utf8_text, int voice,
                                        int words_per_minute,
                                        const std::atomic<bool>& cancel) override;
@@ -115,6 +124,7 @@ class FakeSpeechEngine : public SpeechEngine {
   std::condition_variable released_;
   bool held_ = false;
   bool ignores_cancel_ = false;
+  bool starts_ = true;
   std::vector<Call> calls_;
 };
 
@@ -131,6 +141,9 @@ class SpeechControl {
   SpeechControl(const SpeechControl&) = delete;
   SpeechControl& operator=(const SpeechControl&) = delete;
 
+  // Starts the engine and selects an English voice; false when speech cannot
+  // work on this machine.
+  bool Start();
   // Selects voice n; throws PlatformError(kNoVoice) unless 1 <= n <= VoiceCount.
   void Select(int n);
   // The voice later texts are spoken with (initially the last one).

@@ -123,3 +123,43 @@ mean_colour() {
   convert "$1" -crop "$2" +repage -scale '1x1!' -depth 8 txt:- |
     awk -F'[,:() ]+' '/^0,0/ { print $3, $4, $5 }'
 }
+
+# The menu on a 1024 x 768 screen without a window manager (the window's
+# client area at 0,0): the centre of button N (rows 44.7 pixels apart from
+# y 223; the left column's centre at x 373, the right one's at 650).
+menu_button_xy() {
+  local n="$1" row
+  row=$((n <= 9 ? n - 1 : n - 10))
+  echo "$((n <= 9 ? 373 : 650)) $((223 + row * 447 / 10))"
+}
+click_menu_button() {
+  local x y
+  read -r x y < <(menu_button_xy "$1")
+  xdotool mousemove "$x" "$y" click 1
+}
+# Whether the screenshot shows the menu: the left ends of buttons 1, 5 and 9
+# show coloured faces (two of them at least: the animated one may be in its
+# white glow); a pane over them is white or grey there.
+menu_on_show() {
+  convert "$1" -format '%[fx:int(255*p{248,223}.r)] %[fx:int(255*p{248,223}.g)] %[fx:int(255*p{248,223}.b)] %[fx:int(255*p{248,402}.r)] %[fx:int(255*p{248,402}.g)] %[fx:int(255*p{248,402}.b)] %[fx:int(255*p{248,580}.r)] %[fx:int(255*p{248,580}.g)] %[fx:int(255*p{248,580}.b)]' info: |
+    awk '{ n = 0
+           for (i = 1; i <= 9; i += 3) {
+             hi = $i; lo = $i
+             for (j = i + 1; j < i + 3; j++) { if ($j > hi) hi = $j; if ($j < lo) lo = $j }
+             if (hi - lo > 80) n++
+           }
+           exit !(n >= 2) }'
+}
+# Esc until the menu shows again (at most N times, 6 unless given), never on
+# the menu itself, where Esc asks to quit.
+back_to_menu() {
+  local i f
+  for ((i = 0; i < ${1:-6}; i++)); do
+    f=$(shot back-to-menu)
+    menu_on_show "$f" && return 0
+    xdotool key Escape
+    sleep 0.8
+  done
+  f=$(shot back-to-menu)
+  menu_on_show "$f" || fail "the menu did not come back after Esc"
+}

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <QObject>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/panes.h"
 #include "main_window/curtain.h"
 #include "main_window/form_e.h"
+#include "platform/form.h"
 #include "platform/runtime.h"
 #include "support/program_env.h"
 
@@ -197,6 +199,162 @@ TEST(Curtain, APaneThatCannotTakeTheFocusStillEndsWithTheClickAside) {
   EXPECT_FALSE(e.R2.HasFocus());
   EXPECT_EQ(env.rt().CursorHistory().size() - moves_before, 4u);
   EXPECT_EQ(env.rt().CursorHistory().back(), QPoint(512, 55));
+}
+
+// ---- the width tiers at their edges, in twips ------------------------------
+
+// The halves and the pointer during one transition over a pane at
+// (left, 900) of 9000 x 6000 twips on a screen W twips wide, 768 pixels high
+// (ScreenH 11174).
+struct CurtainRun {
+  std::vector<Frame> frames;
+  std::vector<QPoint> moves;
+  std::int64_t took = 0;
+};
+
+CurtainRun CurtainOver(testsupport::ProgramEnv& env, double left) {
+  lumeran::FormE& e = E();
+  platform::RichTextBox& pane = e.R2;
+  lumeran::OpenPane(pane, e.Frame2);
+  pane.Move(left, 900, 9000, 6000);
+  CurtainRun run;
+  PaintRecorder recorder(env.clock(), run.frames);
+  e.FC1().widget()->installEventFilter(&recorder);
+  e.FC2().widget()->installEventFilter(&recorder);
+  const std::size_t before = env.rt().CursorHistory().size();
+  const std::int64_t t0 = env.clock().NowMs();
+  lumeran::KeoMan(pane);
+  run.took = env.clock().NowMs() - t0;
+  const auto& all = env.rt().CursorHistory();
+  run.moves.assign(all.begin() + static_cast<long>(before), all.end());
+  EXPECT_TRUE(recorder.ok_);
+  return run;
+}
+
+struct EdgeCase {
+  const char* name;
+  double screen_w;  // twips
+  double b;         // how far below the pane's top the halves start
+  double left, w0, right_width, middle;
+  double after1, after2;  // the left half after the first two growing steps
+  QPoint spot;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
+class CurtainEdges : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(CurtainEdges, TheTierDecidesTheDropTheUnitAndThePointerSpot) {
+  const EdgeCase& c = GetParam();
+  testsupport::ProgramEnv env(1024, 768);
+  platform::screen::SetSizeForTesting(c.screen_w, 768 * 15.0);
+  env.WriteEmptyMainDictionary();
+  ASSERT_FALSE(env.RunMain().ended);
+  ASSERT_EQ(G().ScreenW, c.screen_w);
+  ASSERT_EQ(G().ScreenH, 11174);
+  const CurtainRun run = CurtainOver(env, 1200);
+
+  ASSERT_GE(run.frames.size(), 4u);
+  const Frame& first = run.frames[1];
+  EXPECT_NEAR(first.t1, 900 + c.b, 1e-6);
+  EXPECT_DOUBLE_EQ(first.l1, c.left);
+  EXPECT_DOUBLE_EQ(first.w1, c.w0);
+  EXPECT_DOUBLE_EQ(first.l2, c.middle);
+  EXPECT_DOUBLE_EQ(first.w2, c.right_width);
+  EXPECT_DOUBLE_EQ(run.frames[2].w1, c.after1);
+  EXPECT_DOUBLE_EQ(run.frames[3].w1, c.after2);
+  // The growing steps (at most 16), then even ones while the left half is
+  // wider than one; it never reaches zero.
+  std::vector<double> steps;
+  for (std::size_t n = 2; n < run.frames.size(); ++n) steps.push_back(run.frames[n - 1].w1 - run.frames[n].w1);
+  const double unit = c.w0 - c.after1;
+  std::size_t growing = 0;
+  while (growing < steps.size() && steps[growing] == unit * static_cast<double>(growing + 1)) ++growing;
+  EXPECT_LE(growing, 16u);
+  ASSERT_LT(growing, steps.size());
+  const double even = std::floor(run.frames[growing + 1].w1 / 30);  // the width is whole here
+  for (std::size_t n = growing; n < steps.size(); ++n) EXPECT_EQ(steps[n], even) << n;
+  EXPECT_GT(run.frames.back().w1, 0);
+  EXPECT_LE(run.frames.back().w1, even);
+
+  ASSERT_EQ(run.moves.size(), 4u);
+  EXPECT_EQ(run.moves[0], QPoint(0, 0));
+  EXPECT_EQ(run.moves[1], c.spot);
+  EXPECT_EQ(run.moves[3], c.spot);
+  EXPECT_FALSE(E().CurtainsLoaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, CurtainEdges,
+    ::testing::Values(
+        // b = H / 40; c = 80, d = 150, u = 4880 \ 100 = 48.
+        EdgeCase{"w12000", 12000, 11174.0 / 40, 1120, 4880, 5030, 6000, 4640, 4160, {400, 50}},
+        // Still the lowest tier: c = 100, d = 187, u = 64.
+        EdgeCase{"w15000", 15000, 11174.0 / 40, 1100, 6400, 6587, 7500, 6080, 5440, {400, 50}},
+        // One twip more: b = H / 70 and the spot moves; W \ 2 = 7500.
+        EdgeCase{"w15001", 15001, 11174.0 / 70, 1100, 6400, 6587, 7500, 6080, 5440, {512, 55}},
+        // The top of the middle tier: c = 103, d = 194, u = 66, no extra unit.
+        EdgeCase{"w15560", 15560, 11174.0 / 70, 1097, 6683, 6877, 7780, 6353, 5693, {512, 55}},
+        // One twip more: b = H / 100, u = 66 + 15561 \ 60 = 325.
+        EdgeCase{"w15561", 15561, 11174.0 / 100, 1097, 6683, 6877, 7780, 5058, 1808, {612, 70}}),
+    [](const ::testing::TestParamInfo<EdgeCase>& i) { return std::string(i.param.name); });
+
+// ---- a left half too narrow for the steps ----------------------------------
+
+struct NarrowCase {
+  const char* name;
+  double pane_left;
+  std::vector<double> widths;  // the left half as drawn, the first included
+};
+
+void PrintTo(const NarrowCase& c, std::ostream* os) { *os << c.name; }
+
+class CurtainNarrow : public ::testing::TestWithParam<NarrowCase> {};
+
+TEST_P(CurtainNarrow, ASecondPhaseStepOfNothingEndsThePhaseAtOnce) {
+  const NarrowCase& c = GetParam();
+  testsupport::ProgramEnv env(1024, 768);  // W = 15360: c = 102, W \ 2 = 7680
+  env.WriteEmptyMainDictionary();
+  ASSERT_FALSE(env.RunMain().ended);
+  const CurtainRun run = CurtainOver(env, c.pane_left);
+  std::vector<double> widths;
+  for (std::size_t n = 1; n < run.frames.size(); ++n) widths.push_back(run.frames[n].w1);
+  EXPECT_EQ(widths, c.widths);
+  // The left half, narrower than 30 twips after the first phase, gives an
+  // even step of 0: no repeated empty steps keep the window frozen, the
+  // transition lasts its wait and the growing steps only.
+  EXPECT_LT(run.took, 600 + 100 * static_cast<std::int64_t>(c.widths.size()));
+  EXPECT_FALSE(E().CurtainsLoaded());
+  EXPECT_TRUE(E().R2.HasFocus());
+  ASSERT_EQ(run.moves.size(), 4u);
+  EXPECT_EQ(run.moves[3], QPoint(512, 55));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Narrow, CurtainNarrow,
+    ::testing::Values(
+        // w0 = 100, u = 1: steps of 5, 10, 15, 20, 25 leave 25 twips, and
+        // 25 \ 30 = 0.
+        NarrowCase{"w0_100", 7682, {100, 95, 85, 70, 50, 25}},
+        // w0 = 25, u = 0: no step at all.
+        NarrowCase{"w0_25", 7757, {25}}),
+    [](const ::testing::TestParamInfo<NarrowCase>& i) { return std::string(i.param.name); });
+
+TEST(Curtain, SetFormTrongGivesAPanelItsAlphaWhenTheFlagsAskForIt) {
+  testsupport::ProgramEnv env(1024, 768);
+  platform::CurtainPanel& fc = E().FC1();
+  struct Case {
+    int alpha, flags, want;
+  };
+  const Case cases[] = {{100, lumeran::kLayeredAlpha, 100},
+                        {150, lumeran::kLayeredAlpha | lumeran::kLayeredColorKey, 150},
+                        {40, lumeran::kLayeredColorKey, 150},  // a colour key alone leaves the alpha
+                        {0, lumeran::kLayeredAlpha, 0}};
+  for (const Case& k : cases) {
+    EXPECT_NE(lumeran::SetFormTrong(fc, 0, k.alpha, k.flags), 0);
+    EXPECT_EQ(fc.Alpha(), k.want) << k.alpha << " " << k.flags;
+  }
+  E().UnloadCurtains();
 }
 
 }  // namespace

@@ -273,6 +273,16 @@ TEST(EspeakEngine, SynthesisesEnglishWithEveryVoice) {
   }
 }
 
+TEST(EspeakEngine, StartsAndSelectsAnEnglishVoiceWhereItsDataIsInstalled) {
+  EspeakEngine engine;
+  const bool data = engine.Initialize();
+  // Start agrees with the library's own finding, and a started engine speaks.
+  EXPECT_EQ(engine.Start(), data);
+  if (!data) GTEST_SKIP() << "espeak-ng data not found";
+  const std::atomic<bool> go{false};
+  EXPECT_FALSE(engine.Synthesize("speech works", engine.VoiceCount(), 175, go).empty());
+}
+
 TEST(EspeakEngine, RateChangesLengthAndCancelStopsSynthesis) {
   EspeakEngine engine;
   if (!engine.Initialize()) GTEST_SKIP() << "espeak-ng data not found";

@@ -118,4 +118,26 @@ TEST(LearnersFiles, AreNeverOverwritten) {
   EXPECT_EQ(ReadFile(dir / "data.Kcu"), kcu);
 }
 
+TEST(LearnersFiles, TheReadmeIsCopiedBesideTheMarkerAndAMissingOneIsAnError) {
+  testsupport::TempDir tmp;
+  const fs::path dir = fs::path(tmp.path()) / "data";
+  tmp.Write("README.md", "# Lumeran\nStart the tutor in its folder.\n");
+  builder::BuildOptions o;
+  o.sources = builder::ReadingSources(WithWords());
+  o.out_dir = dir;
+  o.size = builder::Size::kTiny;
+  o.partial = true;
+  o.readme = fs::path(tmp.path()) / "README.md";
+  const builder::BuildResult r = builder::Build(o);
+  ASSERT_TRUE(r.ok) << Errors(r.diags);
+  EXPECT_EQ(ReadFile(dir / "README.md"), "# Lumeran\nStart the tutor in its folder.\n");
+  EXPECT_EQ(fs::file_size(dir / "Yes1"), 0u);
+
+  o.readme = fs::path(tmp.path()) / "NOREADME.md";
+  const builder::BuildResult missing = builder::Build(o);
+  EXPECT_FALSE(missing.ok);
+  EXPECT_NE(Errors(missing.diags).find("the README to copy into the folder was not found"), std::string::npos)
+      << Errors(missing.diags);
+}
+
 }  // namespace

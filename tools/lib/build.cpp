@@ -86,6 +86,7 @@ std::string Stamp(const BuildOptions& o, const SourceSet& sources) {
   for (const std::string& rel : sources.List()) s += "source " + rel + " " + FileHash(sources.folder() / rel) + "\n";
   if (UsesEnglish(o))
     for (const fs::path& p : o.english.Files()) s += "input " + p.string() + " " + FileHash(p) + "\n";
+  if (!o.readme.empty()) s += "readme " + FileHash(o.readme) + "\n";
   if (!o.tool_binary.empty()) s += "tool " + FileHash(o.tool_binary) + "\n";
   return s;
 }

@@ -39,6 +39,9 @@ struct BuildOptions {
   // made of tones, one per sentence, as they are (with a warning) when
   // espeak-ng's data is missing.
   bool speech = true;
+  // The tutor's README, copied into the folder as README.md: the first start
+  // in a folder tells the learner to read it there (empty: none copied).
+  std::filesystem::path readme;
   // The builder's own executable, hashed into the stamp (empty: not hashed).
   std::filesystem::path tool_binary;
 };

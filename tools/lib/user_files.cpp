@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -22,6 +23,7 @@ constexpr const char* kWordsSource = "wordlist.tsv";
 constexpr const char* kSettingsFile = "data.Kcu";
 constexpr const char* kWordsFile = "data.c";
 constexpr const char* kMarkerFile = "Yes1";
+constexpr const char* kReadmeFile = "README.md";
 
 std::string Num(long long n) { return std::to_string(n); }
 
@@ -156,6 +158,14 @@ class UserFiles : public Corpus {
   bool HasSources(const SourceSet& s) const override { return s.Has(kSettingsSource) || s.Has(kWordsSource); }
 
   void Parse(BuildContext& ctx) override {
+    readme_.reset();
+    const fs::path& readme = ctx.options().readme;
+    if (!readme.empty()) {
+      if (fs::is_regular_file(readme))
+        readme_ = ReadRaw(readme);
+      else
+        ctx.diags().Error({readme.string(), 0}, "the README to copy into the folder was not found");
+    }
     settings_.assign(kSettingsRecords, 0);
     words_.clear();
     ParseSettings(ctx);
@@ -217,10 +227,15 @@ class UserFiles : public Corpus {
       platform::WriteFileAtomically((dir / kMarkerFile).string(), "");
       written_.push_back(kMarkerFile);
     }
+    if (readme_) {
+      platform::WriteFileAtomically((dir / kReadmeFile).string(), *readme_);
+      written_.push_back(kReadmeFile);
+    }
   }
 
   void Check(const fs::path& dir, BuildContext& ctx) override {
     Diagnostics& d = ctx.diags();
+    if (readme_ && ReadRaw(dir / kReadmeFile) != *readme_) d.Error({kReadmeFile, 0}, "does not read back as copied");
     const fs::path out = fs::absolute(ctx.options().out_dir);
     if (!keep_[kSettingsFile]) {
       platform::RecordFile kcu;
@@ -267,7 +282,7 @@ class UserFiles : public Corpus {
     ctx.Report(
         state(kSettingsFile, "from settings.txt (sound " + Num(settings_[1]) + ", speed " + Num(settings_[3]) + ")") +
         "; " + state(kWordsFile, "from wordlist.tsv (" + Num(static_cast<long long>(words_.size())) + " words)") +
-        "; " + state(kMarkerFile, "(empty)"));
+        "; " + state(kMarkerFile, "(empty)") + (readme_ ? "; README.md copied" : ""));
   }
 
   void CheckFolder(const fs::path& dir, Diagnostics& diags) const override {
@@ -415,6 +430,7 @@ class UserFiles : public Corpus {
   std::vector<ChosenWord> words_;
   std::map<std::string, bool> keep_;
   std::vector<std::string> written_;
+  std::optional<std::string> readme_;
 };
 
 }  // namespace

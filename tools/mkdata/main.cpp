@@ -4,6 +4,7 @@
 //   mkdata build --source DIR --out DIR [--size full|tiny] [--if-changed]
 //                [--pad-main-to N] [--partial] [--tones]
 //                [--words FILE] [--more-words FILE] [--wordnet DIR]
+//                [--readme FILE]
 //   mkdata dump DIR --out DIR2
 //   mkdata check DIR
 //
@@ -27,6 +28,7 @@ const char* const kUsage =
     "  mkdata build --source DIR --out DIR [--size full|tiny] [--if-changed]\n"
     "               [--pad-main-to N] [--partial] [--tones]\n"
     "               [--words FILE] [--more-words FILE] [--wordnet DIR]\n"
+    "               [--readme FILE]   (default: the README.md of the source tree)\n"
     "  mkdata dump DIR --out DIR2\n"
     "  mkdata check DIR\n";
 
@@ -77,6 +79,8 @@ int Build(const std::vector<std::string>& args) {
       o.english.more_words = v;
     } else if (a == "--wordnet" && value(v)) {
       o.english.wordnet_dir = v;
+    } else if (a == "--readme" && value(v)) {
+      o.readme = v;
     } else if (a == "--if-changed") {
       o.if_changed = true;
     } else if (a == "--partial") {
@@ -88,6 +92,13 @@ int Build(const std::vector<std::string>& args) {
     }
   }
   if (!have_source || o.out_dir.empty()) return Usage("build needs --source and --out");
+  if (o.readme.empty()) {
+    // The tree's README lies at its top, data/sample being two levels down.
+    fs::path at = fs::absolute(o.source_dir).lexically_normal();
+    if (at.filename().empty()) at = at.parent_path();
+    for (int up = 0; up <= 2 && o.readme.empty(); ++up, at = at.parent_path())
+      if (fs::is_regular_file(at / "README.md")) o.readme = at / "README.md";
+  }
   std::error_code ec;
   o.tool_binary = fs::read_symlink("/proc/self/exe", ec);
 
