@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/types.h"
@@ -128,6 +129,10 @@ struct Globals {
   bool ShowSentence = false;  // the next pop-up shows a chosen word's sentence
   bool SpaceHeld = false;     // Space is held in the lesson pane (its look-up stays)
   Bytes HighlightedText;      // the text a hover highlight replaced; empty when none
+  // The colour that text had (none when it had several) and the caret
+  // position where it starts.
+  std::optional<Color> HighlightColor;
+  std::int32_t HighlightPos = 0;
   // The pointer's anchor in the pane it moves over (twips from its corner).
   double MouseX = 0, MouseY = 0;
   // Dictation: the sentence to type and the typing position.

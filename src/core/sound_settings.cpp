@@ -59,6 +59,13 @@ std::int64_t TabAtOrAfter(std::int64_t from) {
   return platform::InStr(from, G().ItemText, Bytes(1, kTab));
 }
 
+// The speech control's rate for the chosen level, computed as the start-up
+// computes it: a saved level far outside 1..10 must not overflow.
+void SetSpeechRate() {
+  const std::int64_t rate = static_cast<std::int64_t>(G().SpeechSpeed) * 20 + 30;
+  Program::Current().speech().SetSpeed(static_cast<int>(std::clamp<std::int64_t>(rate, INT_MIN, INT_MAX)));
+}
+
 void SpeakSample() {
   const Globals& g = G();
   platform::SpeechControl& sss = Program::Current().speech();
@@ -70,9 +77,7 @@ void SpeakSample() {
   } catch (const platform::PlatformError&) {
     return;
   }
-  // A saved level far outside 1..10 must not overflow the rate.
-  const std::int64_t rate = static_cast<std::int64_t>(g.SpeechSpeed) * 20 + 30;
-  sss.SetSpeed(static_cast<int>(std::clamp<std::int64_t>(rate, INT_MIN, INT_MAX)));
+  SetSpeechRate();
   sss.Speak(kSoundSample);
 }
 
@@ -172,6 +177,10 @@ void ApplySoundChoice() {
     LocateAmThanhItem();
     pane.SetSelColor(kRed);
     pane.SetSelLength(0);
+    // The rate follows the choice whether the sound is on or not: the
+    // read-aloud speaks with the sound off too, and must not keep the speed
+    // of the last start. Only the sample needs the sound on.
+    SetSpeechRate();
   }
   if (c == kSoundOnItem || c == kSoundOffItem) pane.SetSelStart(ItemEndAt(c - 1) + 2);
   if (g.SoundOn == 1) SpeakSample();

@@ -20,16 +20,6 @@ constexpr Color kSentenceBack = 0x750000;
 // A word or short phrase is heard twice in a row, a longer text once.
 constexpr std::size_t kRepeatBelow = 15;
 
-bool IsSpeakable(const Bytes& text) {
-  for (const unsigned char c : text) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    // ')' to '?' takes in the digits and ) * + , - . / : ; < = > ?
-    const bool sign = c == '\'' || c == ' ' || c == '(' || (c >= ')' && c <= '?') || c == '!';
-    if (!letter && !sign) return false;
-  }
-  return true;
-}
-
 bool HasLeftSquare(double x, double y) {
   const Globals& g = G();
   const double tol = g.MoveTolerance;
@@ -46,6 +36,16 @@ void SpeakIgnoringErrors(platform::SpeechControl& sss, const Bytes& text) {
 }
 
 }  // namespace
+
+bool IsSpeakable(const Bytes& text) {
+  for (const unsigned char c : text) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    // ')' to '?' takes in the digits and ) * + , - . / : ; < = > ?
+    const bool sign = c == '\'' || c == ' ' || c == '(' || (c >= ')' && c <= '?') || c == '!';
+    if (!letter && !sign) return false;
+  }
+  return true;
+}
 
 void FindLastVoice() {
   platform::SpeechControl& sss = Program::Current().speech();

@@ -18,6 +18,10 @@ namespace lumeran {
 // becomes the last accepted number (1 when even voice 1 is refused).
 void FindLastVoice();
 
+// Whether the voice may speak a text: letters, blanks, digits and plain
+// punctuation only (no double quote, no Vietnamese letters).
+bool IsSpeakable(const Bytes& text);
+
 // Stops what is speaking or playing, then, with the sound on and a CurWord
 // made only of letters, blanks, digits and plain punctuation: plays the
 // segment of sentence AudioSentenceNo when a recorded lesson's sentence is

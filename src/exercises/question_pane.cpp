@@ -43,6 +43,11 @@ bool InNextZone(std::int32_t p) { return G().NextStart <= p && p <= G().NextEnd;
 
 bool InBackZone(std::int32_t p) { return G().BackStart < p && p <= G().BackEnd; }
 
+char CodeAt(long long p) {
+  const Bytes& mask = G().CodeMask;
+  return p >= 1 && p <= static_cast<long long>(mask.size()) ? mask[static_cast<std::size_t>(p - 1)] : '\0';
+}
+
 void ShowScore(std::int32_t total) {
   const Globals& g = G();
   if (g.Score <= 0) return;

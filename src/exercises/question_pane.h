@@ -26,6 +26,9 @@ void AppendBackNext(platform::RichTextBox& rtb);
 // between the last two of the four blanks.
 bool InNextZone(std::int32_t p);
 bool InBackZone(std::int32_t p);
+// The code of pane position p (caret + 1): character p of CodeMask. A
+// position outside it reads as the empty code, '\0', which is not "@".
+char CodeAt(long long p);
 // The score of a unit exercise or listening run into the window caption:
 // "  Ban da lam dung  7/25 = 28%". Nothing when Score is 0 or the section is
 // neither listening (4) nor a unit (10 to 18). total must be above 0 then.

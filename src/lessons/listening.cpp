@@ -150,8 +150,14 @@ void LoadListeningIndex() {
   files.Close(kFileListening);
   files.Close(kFileLoader);
   platform::RecordFile& index = files.Open(kFileLoader, AppFile("\\dataN.vt"), 4);
-  files.Open(kFileListening, AppFile("\\dataN.av"), 1);
-  for (int i = 1; i <= kListenItemCount; ++i) s.Items[static_cast<std::size_t>(i)].Pos = index.GetLong(i);
+  const platform::RecordFile& text = files.Open(kFileListening, AppFile("\\dataN.av"), 1);
+  // A record past the end of a short index would read as 0, item 1's header
+  // again: it points past the end of the text file instead, where its header
+  // reads as nothing and the item belongs to no lesson.
+  const long long records = index.LengthBytes() / 4;
+  const auto past_end = static_cast<std::int32_t>(std::min<long long>(text.LengthBytes(), INT32_MAX - 1));
+  for (int i = 1; i <= kListenItemCount; ++i)
+    s.Items[static_cast<std::size_t>(i)].Pos = i <= records ? index.GetLong(i) : past_end;
   files.Close(kFileLoader);
   LoadListeningHeaders();
 }
@@ -162,7 +168,9 @@ void LoadListeningHeaders() {
   for (int i = 1; i <= kListenItemCount; ++i) {
     ReadListeningHeader(i);
     ListenItemRec& item = s.Items[static_cast<std::size_t>(i)];
-    const ListenItemRec fields = ParseListeningHeader(g.ItemText);
+    // A header that the end of the file cuts off is no header: the item
+    // belongs to no lesson.
+    const ListenItemRec fields = s.HeaderEnded ? ParseListeningHeader(g.ItemText) : ListenItemRec{};
     item.Pos = s.ReadPos;
     item.Lesson = fields.Lesson;
     item.Segment = fields.Segment;
@@ -180,21 +188,20 @@ void ReadListeningHeader(int i) {
   platform::FileTable& files = platform::Runtime::Get().files();
   // A store that ends before the terminator leaves the body past its end,
   // where it reads as nothing.
-  long long after = start + 1;
+  long long after = std::max(start, 0LL) + 1;
+  s.HeaderEnded = false;
   if (files.IsOpen(kFileListening)) {
     platform::RecordFile& text = files.At(kFileListening);
-    after = std::max(start, 0LL) + 1;
-    bool ended = false;
     ReadLoop(text, start + 1, [&](std::uint8_t, std::string_view token, long long pos) {
       if (token == "@" || token == "\r") {
         after = pos + 1;
-        ended = true;
+        s.HeaderEnded = true;
         return false;
       }
       g.ItemText += token;
       return true;
     });
-    if (!ended) after = std::max(after, text.LengthBytes() + 1);
+    if (!s.HeaderEnded) after = std::max(after, text.LengthBytes() + 1);
   }
   s.ReadPos = static_cast<std::int32_t>(std::min<long long>(after, INT32_MAX));
   e.waitkd.SetEnabled(false);

@@ -43,6 +43,10 @@ struct ListeningStore {
   // The byte after the terminator of the header read last; then the body
   // position of the item on show.
   std::int32_t ReadPos = 0;
+  // Whether the header read last had its terminator before the end of
+  // "\dataN.av". A record past the end of the index, or one whose header the
+  // file cuts off, belongs to no lesson.
+  bool HeaderEnded = false;
 };
 ListeningStore& Listening();
 
@@ -59,7 +63,7 @@ void LoadListeningIndex();
 // Reads the 556 headers into Items (lesson, segment, body position).
 void LoadListeningHeaders();
 // Reads the header of item i (1 to 556) into ItemText; ReadPos becomes the
-// position after its terminator.
+// position after its terminator (HeaderEnded tells whether there was one).
 void ReadListeningHeader(int i);
 // Writes RN1's caret into the list's record of "\data.Kcu".
 void SaveListPosition();

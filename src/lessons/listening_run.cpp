@@ -76,6 +76,21 @@ void StartListeningLesson() {
   Globals& g = G();
   ListeningRun& r = ListenRun();
   const ListeningStore& s = Listening();
+  // Counted before anything is reset: a line without items (the empty line
+  // after the last lesson, or a lesson the store lacks) opens no recording,
+  // shows nothing and leaves a lesson in progress as it was.
+  const std::int32_t lesson = g.CurItem;
+  std::int32_t count = 0, offset = 0;
+  for (int k = 1; k <= kListenItemCount; ++k) {
+    const int l = s.Items[static_cast<std::size_t>(k)].Lesson;
+    if (l == lesson) {
+      if (count == 0) offset = k - 1;
+      ++count;
+    } else if (l > lesson) {
+      break;
+    }
+  }
+  if (count == 0) return;
   r.LessonItemCount = 0;
   r.HistPos = 0;
   r.LessonOffset = 0;
@@ -83,21 +98,11 @@ void StartListeningLesson() {
   r.BackMode = 0;
   SetAnswersShown(false);
   g.HighlightedText.clear();
-  r.ListenLesson = g.CurItem;
-  std::fill(r.History.begin(), r.History.end(), static_cast<std::int16_t>(0));
-  for (int k = 1; k <= kListenItemCount; ++k) {
-    const int lesson = s.Items[static_cast<std::size_t>(k)].Lesson;
-    if (lesson == r.ListenLesson) {
-      if (r.LessonItemCount == 0) r.LessonOffset = k - 1;
-      ++r.LessonItemCount;
-    } else if (lesson > r.ListenLesson) {
-      break;
-    }
-  }
-  // A line without items (the empty line after the last lesson) opens
-  // nothing: no recording is looked for and the list keeps the focus.
-  if (r.LessonItemCount == 0) return;
+  r.ListenLesson = lesson;
   OpenWave(r.ListenLesson);
+  std::fill(r.History.begin(), r.History.end(), static_cast<std::int16_t>(0));
+  r.LessonItemCount = count;
+  r.LessonOffset = offset;
   NextListeningItem();
   TryFocus(E().RN2);
 }

@@ -10,8 +10,8 @@
 #include "core/popup.h"
 #include "core/program.h"
 #include "main_window/form_e.h"
-#include "platform/pane.h"
 #include "platform/files.h"
+#include "platform/pane.h"
 #include "platform/runtime.h"
 #include "platform/vbrt.h"
 
@@ -67,14 +67,35 @@ VocabEntry DecodeRecord(const Bytes& rec) {
   return entry;
 }
 
-// The whole file as the list says it should be.
-Bytes ListBytes() {
-  const Globals& g = G();
-  const WordListVars& v = V();
+// The whole file for entries 1 to count of a list.
+Bytes ListBytes(const std::vector<VocabEntry>& list, std::int32_t count) {
   Bytes all;
-  all.reserve(static_cast<std::size_t>(g.ChosenCount) * kRecordLength);
-  for (std::int32_t i = 1; i <= g.ChosenCount; ++i) all += EncodeRecord(v.VocabList[static_cast<std::size_t>(i)]);
+  all.reserve(static_cast<std::size_t>(count) * kRecordLength);
+  for (std::int32_t i = 1; i <= count; ++i) all += EncodeRecord(list[static_cast<std::size_t>(i)]);
   return all;
+}
+
+// The whole file as the list in memory says it should be.
+Bytes ListBytes() { return ListBytes(V().VocabList, G().ChosenCount); }
+
+// Replaces "\data.c" by the given bytes. The new list goes to a temporary
+// file that replaces the old one only once it is complete, so a failure
+// (which throws) leaves the old file whole; the open file number then
+// follows the new file.
+void ReplaceWordFile(const Bytes& all) {
+  const Bytes path = AppFile("\\data.c");
+  platform::WriteFileAtomically(path, all);
+  platform::FileTable& files = platform::Runtime::Get().files();
+  files.Close(kFileWordList);
+  files.Open(kFileWordList, path, kRecordLength);
+}
+
+// The number of CRs before character pos (from 0) of a text, plus 1: the
+// list line that holds the character, whatever the pane's width makes of it
+// on the screen.
+int ParagraphOf(const Bytes& text, long long pos) {
+  const auto end = static_cast<std::size_t>(std::clamp<long long>(pos, 0, static_cast<long long>(text.size())));
+  return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\r')) + 1;
 }
 
 Bytes FileBytes(platform::RecordFile& file) {
@@ -141,15 +162,7 @@ void SaveChosenWords() {
   if (FileBytes(WordFile()) != ListBytes()) RewriteChosenWords();
 }
 
-void RewriteChosenWords() {
-  const Bytes path = AppFile("\\data.c");
-  // The new list goes to a temporary file that replaces the old one only
-  // once it is complete; the open file number then follows the new file.
-  platform::WriteFileAtomically(path, ListBytes());
-  platform::FileTable& files = platform::Runtime::Get().files();
-  files.Close(kFileWordList);
-  files.Open(kFileWordList, path, kRecordLength);
-}
+void RewriteChosenWords() { ReplaceWordFile(ListBytes()); }
 
 Bytes ChosenWord(int i) {
   const WordListVars& v = V();
@@ -167,10 +180,17 @@ void DeleteChosenWords(int m, int n) {
   kept.reserve(static_cast<std::size_t>(g.ChosenCount - (n - m + 1)) + 2);
   for (std::int32_t i = 1; i <= g.ChosenCount; ++i)
     if (i < m || i > n) kept.push_back(v.VocabList[static_cast<std::size_t>(i)]);
-  g.ChosenCount = static_cast<std::int32_t>(kept.size()) - 1;
+  const auto count = static_cast<std::int32_t>(kept.size()) - 1;
   kept.emplace_back();  // the spare slot
+  // The file first: when it cannot be written the list stays as the old
+  // file still holds it.
+  ReplaceWordFile(ListBytes(kept, count));
+  g.ChosenCount = count;
   v.VocabList = std::move(kept);
-  RewriteChosenWords();
+}
+
+int ChosenLineAt(int pos) {
+  return std::clamp(ParagraphOf(E().Rchon.Text(), pos), 1, std::max<int>(G().ChosenCount, 1));
 }
 
 void SelectChosenLine() {
@@ -180,10 +200,12 @@ void SelectChosenLine() {
   rchon.SetSelLength(0);
   long long p = rchon.SelStart();
   if (p == 0) p = 1;
-  const long long n = rchon.GetLineFromChar(static_cast<int>(p)) + 1;
-  // The caret on the empty line after the last entry reads the spare slot.
+  // The list line by its CRs, so that a line the pane wraps is still one
+  // entry. The caret on the empty line after the last entry reads the spare
+  // slot.
+  const int n = std::clamp(ParagraphOf(g.ItemText, p), 1, g.ChosenCount + 1);
   const VocabEntry entry =
-      n >= 1 && n < static_cast<long long>(v.VocabList.size()) ? v.VocabList[static_cast<std::size_t>(n)] : VocabEntry{};
+      n < static_cast<int>(v.VocabList.size()) ? v.VocabList[static_cast<std::size_t>(n)] : VocabEntry{};
   g.CurWord = platform::Trim(entry.Word);
   v.VocabRec = entry;
 
@@ -194,6 +216,12 @@ void SelectChosenLine() {
   long long q = p;
   if (q <= length && at(q) == '\r') ++q;
   while (q <= length && at(q) != '\r') ++q;
+  if (q > length) {
+    // No CR up to the end of the text: no word to select.
+    g.CaretPos = static_cast<std::int32_t>(std::min<long long>(p, length));
+    rchon.SetSelStart(g.CaretPos);
+    return;
+  }
   const long long start = q - static_cast<long long>(g.CurWord.size()) - 1;
   g.CaretPos = static_cast<std::int32_t>(std::max<long long>(0, start));
   rchon.SetSelStart(g.CaretPos);

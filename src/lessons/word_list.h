@@ -26,9 +26,13 @@ void RewriteChosenWords();
 // any other i.
 Bytes ChosenWord(int i);
 // Removes entries m to n (from 1, clamped to the list) and replaces
-// "\data.c" by the rest, renumbered from 1.
+// "\data.c" by the rest, renumbered from 1. The file is written first: when
+// that fails (and throws) the file and the list stay as they were.
 void DeleteChosenWords(int m, int n);
 
+// The list line (from 1, within the list) of character pos of Rchon,
+// counted by the list's CRs, not by the lines the pane's width makes.
+int ChosenLineAt(int pos);
 // Makes the entry on the caret's line of Rchon current (VocabRec, CurWord)
 // and selects its word.
 void SelectChosenLine();

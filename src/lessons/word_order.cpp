@@ -85,6 +85,16 @@ void Write(RichTextBox& pane, const Bytes& text, int alignment, double indent, C
   pane.SetSelText(text);
 }
 
+// Selects length characters from start, kept inside the pane's text: the
+// learner may have typed blanks into the pane, so the line need not stand
+// where the state says.
+void SelectInText(RichTextBox& pane, long long start, long long length) {
+  const long long end = pane.Length();
+  start = std::clamp<long long>(start, 0, end);
+  pane.SetSelStart(static_cast<int>(start));
+  pane.SetSelLength(static_cast<int>(std::clamp<long long>(length, 0, end - start)));
+}
+
 Bytes JoinWords(const std::vector<Bytes>& words) {
   Bytes out;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -97,15 +107,6 @@ Bytes JoinWords(const std::vector<Bytes>& words) {
 }  // namespace
 
 WordOrderVars& WordOrder() { return ModuleVars<WordOrderVars>(); }
-
-void GoiRxep() {
-  Globals& g = G();
-  g.XTSentIndex = g.SentenceCount;
-  g.XTStep2 = 0;
-  FormE& e = E();
-  NewXepTuQuestion(e.Rxep);
-  OpenPane(e.Rxep, e.Frame3);
-}
 
 void NewXepTuQuestion(RichTextBox& pane) {
   Globals& g = G();
@@ -180,7 +181,8 @@ void ShuffleXepTuWords() {
     const auto it = std::find_if(words.begin() + 2, words.end(), breaks_order);
     std::iter_swap(words.begin() + 1, it);
   }
-  v.XTLine = KeepLineChars(JoinWords(words)) + " ";
+  // An empty sentence has an empty line (no blank to colour).
+  v.XTLine = words.empty() ? Bytes() : KeepLineChars(JoinWords(words)) + " ";
   v.XTLineSaved = v.XTLine;
   v.XTAnswer = KeepLineChars(v.XTSentence);
   v.XTPrefixLen = XepTuCorrectPrefix();
@@ -202,30 +204,28 @@ std::int16_t XepTuCorrectPrefix() {
 void MarkXepTuPrefix(RichTextBox& pane) {
   WordOrderVars& v = WordOrder();
   const std::int32_t prefix = XepTuCorrectPrefix();
-  pane.SetSelStart(v.XTLineStart);
-  pane.SetSelLength(prefix);
+  SelectInText(pane, v.XTLineStart, prefix);
   pane.SetSelColor(kRightColor);
-  pane.SetSelStart(v.XTLineStart + prefix);
-  pane.SetSelLength(static_cast<int>(v.XTLine.size()) - prefix);
+  SelectInText(pane, v.XTLineStart + prefix, static_cast<long long>(v.XTLine.size()) - prefix);
   pane.SetSelColor(kTextColor);
-  pane.SetSelStart(v.XTLineStart + prefix);
+  SelectInText(pane, v.XTLineStart + prefix, 0);
   v.XTPrefixLen = prefix;
 }
 
 void MoveXepTuWord(RichTextBox& pane) {
   Globals& g = G();
   WordOrderVars& v = WordOrder();
-  pane.SetSelLength(pane.SelLength() + 1);  // the word's blank goes with it
+  // The word's blank goes with it (none after the end of the text).
+  SelectInText(pane, pane.SelStart(), pane.SelLength() + 1);
   v.XTSelLen = pane.SelLength();
   v.XTSelStart = pane.SelStart();
   const std::int32_t p = v.XTLineStart + v.XTPrefixLen;
-  pane.SetSelStart(p);
+  SelectInText(pane, p, 0);
   if (!g.CurWord.empty()) {
     if (p < v.XTSelStart) v.XTSelStart += v.XTSelLen;
     pane.SetSelText(g.CurWord + " ");
     g.CurWord.clear();
-    pane.SetSelStart(v.XTSelStart);
-    pane.SetSelLength(v.XTSelLen);
+    SelectInText(pane, v.XTSelStart, v.XTSelLen);
     pane.SetSelText("");
     v.XTLine = platform::Mid(pane.Text(), v.XTLineStart + 1, static_cast<long long>(v.XTLine.size()));
   }
@@ -239,8 +239,7 @@ void MoveXepTuWord(RichTextBox& pane) {
 
 void ResetXepTuLine(RichTextBox& pane) {
   WordOrderVars& v = WordOrder();
-  pane.SetSelStart(v.XTLineStart);
-  pane.SetSelLength(static_cast<int>(v.XTLine.size()));
+  SelectInText(pane, v.XTLineStart, static_cast<long long>(v.XTLine.size()));
   pane.SetSelColor(kTextColor);
   pane.SetSelText(v.XTLineSaved);
   v.XTLine = v.XTLineSaved;

@@ -36,9 +36,6 @@ struct WordOrderVars {
 };
 WordOrderVars& WordOrder();
 
-// Opens the exercise on the open lesson's sentences in Frame3, from
-// sentence 1.
-void GoiRxep();
 // Picks the next sentence (with at least 3 blanks, at most 20 tries) and
 // writes its question into the pane.
 void NewXepTuQuestion(platform::RichTextBox& pane);

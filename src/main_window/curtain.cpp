@@ -20,10 +20,10 @@ constexpr int kCurtainAlpha = 100;
 constexpr int kClosedMs = 600;
 // Steps of the first phase, each 5 units longer than the one before.
 constexpr int kGrowingSteps = 16;
-// Our halves are painted overlays that move at once; one step a frame keeps
-// the slide visible (about three quarters of a second in all), as it is
-// where each step costs the window system real work.
-constexpr int kStepMs = 16;
+// Our halves are painted overlays that move at once; a step every 12 ms,
+// painting included, keeps the slide visible (about half a second for the
+// usual 45 steps), as it is where each step costs the window system work.
+constexpr int kStepMs = 12;
 
 struct Geometry {
   std::int64_t a, c, d, f;  // twips
@@ -52,10 +52,13 @@ Geometry TierGeometry(double w, double h) {
 // too narrow for the units) moves nothing and is not drawn.
 void OpenBy(platform::CurtainPanel& left, platform::CurtainPanel& right, double step) {
   if (step <= 0) return;
+  platform::Clock& clock = platform::Runtime::Get().clock();
+  const std::int64_t due = clock.NowMs() + kStepMs;
   left.SetWidth(left.Width() - step);
   right.SetLeft(right.Left() + step);
   left.Refresh();
-  platform::Sleep(kStepMs);  // blocks: repaints, runs no event procedure
+  const std::int64_t left_ms = due - clock.NowMs();
+  if (left_ms > 0) platform::Sleep(left_ms);  // blocks: repaints, runs no event procedure
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "core/globals.h"
 #include "core/program.h"
+#include "main_window/choice_panes.h"
 #include "main_window/dictation_pane.h"
+#include "main_window/fill_in_pane.h"
 #include "main_window/form_e.h"
 #include "main_window/lesson_panes.h"
 #include "main_window/listening_panes.h"
@@ -121,6 +123,27 @@ void ConnectEvents(FormE& e) {
   e.Rviet.MouseDown = Rviet_MouseDown;
   e.Rviet.MouseMove = Rviet_MouseMove;
   e.Rviet.MouseUp = Rviet_MouseUp;
+
+  // The question panes: multiple choice RABCD, find the error Rsai and
+  // fill-in RDT.
+  e.RABCD.KeyDown = RABCD_KeyDown;
+  e.RABCD.KeyPress = RABCD_KeyPress;
+  e.RABCD.KeyUp = RABCD_KeyUp;
+  e.RABCD.MouseDown = RABCD_MouseDown;
+  e.RABCD.MouseMove = RABCD_MouseMove;
+  e.RABCD.MouseUp = RABCD_MouseUp;
+  e.Rsai.KeyDown = Rsai_KeyDown;
+  e.Rsai.KeyPress = Rsai_KeyPress;
+  e.Rsai.KeyUp = Rsai_KeyUp;
+  e.Rsai.MouseDown = Rsai_MouseDown;
+  e.Rsai.MouseMove = Rsai_MouseMove;
+  e.Rsai.MouseUp = Rsai_MouseUp;
+  e.RDT.KeyDown = RDT_KeyDown;
+  e.RDT.KeyPress = RDT_KeyPress;
+  e.RDT.KeyUp = RDT_KeyUp;
+  e.RDT.MouseDown = RDT_MouseDown;
+  e.RDT.MouseMove = RDT_MouseMove;
+  e.RDT.MouseUp = RDT_MouseUp;
 }
 
 }  // namespace lumeran

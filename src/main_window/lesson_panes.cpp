@@ -21,6 +21,7 @@
 #include "lessons/word_order.h"
 #include "main_window/form_e.h"
 #include "main_window/reading_section.h"
+#include "main_window/word_order_pane.h"
 #include "platform/runtime.h"
 #include "platform/vbrt.h"
 

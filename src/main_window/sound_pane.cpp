@@ -15,8 +15,14 @@ namespace vk = platform::vk;
 void ExitRAmThanh() {
   const Globals& g = G();
   FormE& e = E();
-  WriteSetting(kKcuSoundOn, g.SoundOn);
-  WriteSetting(kKcuSpeechSpeed, g.SpeechSpeed);
+  // A settings file that cannot be written (a read-only folder) keeps the
+  // choices for this run only: the first refused write ends the writing,
+  // and the pane closes as usual.
+  try {
+    WriteSetting(kKcuSoundOn, g.SoundOn);
+    WriteSetting(kKcuSpeechSpeed, g.SpeechSpeed);
+  } catch (const platform::PlatformError&) {
+  }
   ClosePane(e.RAmthanh, e.Frame1);
   try {
     e.but8.SetFocus();

@@ -7,7 +7,9 @@
 namespace lumeran {
 
 // Writes the sound switch (record 2) and the speed level (record 4), closes
-// the pane and gives the focus back to the sound settings button.
+// the pane and gives the focus back to the sound settings button. When the
+// settings file refuses a write, nothing more is written and the choices
+// hold for this run only.
 void ExitRAmThanh();
 
 // F2 with the message bar hidden: the pane's key help (it has none to show).

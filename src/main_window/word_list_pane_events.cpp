@@ -146,9 +146,11 @@ void XoaTuVung() {
   int b = a + rchon.SelLength() - 2;
   if (a <= 0) a = 1;
   if (b <= 0) b = 1;
-  const int m = rchon.GetLineFromChar(a) + 1;
-  // A drag that runs into the empty line after the last entry ends with it.
-  const int n = std::min(rchon.GetLineFromChar(b) + 1, static_cast<int>(g.ChosenCount));
+  // List lines, not screen lines: a word the pane wraps onto a second line
+  // is still one entry. A drag that runs into the empty line after the last
+  // entry ends with that entry.
+  const int m = ChosenLineAt(a);
+  const int n = ChosenLineAt(b);
   if (m > n) return;
   const Bytes question = m == n ? "Xoa tu vung " + platform::Str(m) + " khong?"
                                 : "Xoa cac tu vung " + platform::Str(m) + " - " + platform::Str(n) + " khong?";

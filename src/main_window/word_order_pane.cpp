@@ -31,6 +31,15 @@ bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); 
 
 }  // namespace
 
+void GoiRxep() {
+  Globals& g = G();
+  g.XTSentIndex = g.SentenceCount;
+  g.XTStep2 = 0;
+  FormE& e = E();
+  NewXepTuQuestion(e.Rxep);
+  OpenPane(e.Rxep, e.Frame3);
+}
+
 void Rxep_DblClick() { G().DblClickFlag = true; }
 
 void Rxep_KeyDown(int& key_code, int shift) {

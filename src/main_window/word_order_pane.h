@@ -8,6 +8,10 @@
 
 namespace lumeran {
 
+// Opens the exercise on the open lesson's sentences in Frame3, from
+// sentence 1.
+void GoiRxep();
+
 void Rxep_DblClick();
 void Rxep_KeyDown(int& key_code, int shift);
 void Rxep_KeyPress(int& key_ascii);

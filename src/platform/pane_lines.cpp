@@ -201,6 +201,9 @@ class LinePane : public RichTextBox {
 LineView::LineView(LinePane& pane, QWidget* parent) : QAbstractScrollArea(parent), pane_(pane) {
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setAutoFillBackground(false);
+  // The scroll bar paints all of its strip: what lies under it (the window's
+  // picture, the panes below) need not be painted again at every scroll.
+  verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void LineView::paintEvent(QPaintEvent* e) {

@@ -27,6 +27,7 @@ constexpr int kColorProp = QTextFormat::UserProperty + 1;
 constexpr int kFontNameProp = QTextFormat::UserProperty + 2;
 constexpr int kIndentProp = QTextFormat::UserProperty + 3;
 constexpr int kAlignProp = QTextFormat::UserProperty + 4;
+constexpr double kDefaultTabTwips = 720;
 
 int Px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 
@@ -230,6 +231,9 @@ RichPane::RichPane(Form& parent, Bytes name) : RichTextBox(std::move(name)), edi
   edit_->viewport()->setAcceptDrops(false);
   edit_->setContextMenuPolicy(Qt::NoContextMenu);
   edit_->setTabChangesFocus(false);
+  // Default tab stops every half inch, where the rich-text control puts them
+  // (Qt's own are wider, which pushes tabbed lines past the pane's width).
+  edit_->setTabStopDistance(kDefaultTabTwips / kTwipsPerPixel);
   edit_->setLineWrapMode(QTextEdit::FixedPixelWidth);
   edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

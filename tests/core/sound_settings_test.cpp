@@ -6,7 +6,12 @@
 // "\data.Kcu" and gives the focus back to the button.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <climits>
+#include <csignal>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +20,9 @@
 #include "core/reading_lists.h"
 #include "core/sound_settings.h"
 #include "main_window/form_e.h"
+#include "platform/files.h"
 #include "platform/rich_doc.h"
+#include "platform/runtime.h"
 #include "platform/speech.h"
 #include "support/program_env.h"
 
@@ -54,12 +61,21 @@ class SoundSettingsTest : public ::testing::Test {
  protected:
   // Starts the tutor with these saved settings and opens the pane.
   void Open(std::int32_t sound_on, std::int32_t speed, int voices = 10) {
-    env_ = std::make_unique<testsupport::ProgramEnv>(1024, 768, voices);
+    Start(voices);
+    env_->dir().Write("data.Kcu", Records({0, sound_on, 0, speed}));
+    OpenPane();
+  }
+  // Starts the tutor with no settings file and opens the pane.
+  void OpenWithoutSettings(int width_px = 1024, int height_px = 768) {
+    Start(10, width_px, height_px);
+    OpenPane();
+  }
+  void Start(int voices, int width_px = 1024, int height_px = 768) {
+    env_.reset();  // one tutor at a time
+    env_ = std::make_unique<testsupport::ProgramEnv>(width_px, height_px, voices);
     env_->WriteEmptyMainDictionary();
-    Bytes kcu;
-    for (const std::int32_t v : {0, sound_on, 0, speed})
-      for (int b = 0; b < 4; ++b) kcu += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * b)) & 0xFF);
-    env_->dir().Write("data.Kcu", kcu);
+  }
+  void OpenPane() {
     ASSERT_FALSE(env_->RunMain().ended);
     for (int n = 1; n <= 18; ++n) E().But(n).SetVisible(true);
     platform::CommandButton& b = E().but8;
@@ -67,6 +83,14 @@ class SoundSettingsTest : public ::testing::Test {
     env_->Press(b, middle);
     env_->Release(b, middle);
     ASSERT_TRUE(Pane().Visible());
+  }
+
+  // Records of "\data.Kcu" as the file holds them.
+  static Bytes Records(std::vector<std::int32_t> values) {
+    Bytes out;
+    for (const std::int32_t v : values)
+      for (int b = 0; b < 4; ++b) out += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * b)) & 0xFF);
+    return out;
   }
 
   RichTextBox& Pane() { return E().RAmthanh; }
@@ -149,6 +173,30 @@ TEST_F(SoundSettingsTest, ThePaneListsTheItemsAndMarksTheSavedChoices) {
     EXPECT_EQ(c.words_per_minute, platform::SpeechControl::WordsPerMinute(130));
   }
   EXPECT_EQ(env_->speech().Speed(), 130);
+  // The second sample cut the first off instead of queueing behind it: the
+  // speech ends one sample's time after the opening.
+  const std::int64_t sample_ms =
+      env_->engine().DurationMs(lumeran::kSoundSample, platform::SpeechControl::WordsPerMinute(130));
+  EXPECT_NE(env_->speech().IsSpeaking(), 0);
+  env_->clock().Advance(sample_ms + 10);
+  EXPECT_EQ(env_->speech().IsSpeaking(), 0);
+}
+
+TEST_F(SoundSettingsTest, AllTenSpeedsStandOnOneLine) {
+  struct Case {
+    int width_px, height_px;
+  };
+  for (const Case& c : {Case{1024, 768}, Case{800, 600}, Case{1280, 1024}}) {
+    SCOPED_TRACE(testing::Message() << c.width_px << "x" << c.height_px);
+    OpenWithoutSettings(c.width_px, c.height_px);
+    const int line = Pane().GetLineFromChar(SpeedAt(1));
+    EXPECT_EQ(Pane().GetLineFromChar(SpeedAt(10) + 1), line);
+    EXPECT_EQ(Pane().GetLineFromChar(At(kSpeeds)), line - 1);
+    EXPECT_EQ(Pane().GetLineFromChar(At(kDone)), line + 1);
+    // Speed 10 is chosen where it stands, as the others are.
+    Click(SpeedAt(10));
+    EXPECT_EQ(G().SpeechSpeed, 10);
+  }
 }
 
 TEST_F(SoundSettingsTest, AClickOnASpeedChoosesItMarksItAloneAndSpeaksTheSampleAtItsRate) {
@@ -184,6 +232,9 @@ TEST_F(SoundSettingsTest, SwitchingTheSoundOffStopsTheSampleAndSilencesLaterChoi
   EXPECT_EQ(G().SpeechSpeed, 9);
   EXPECT_EQ(Colours(Pane()), Marked({OffMark(), SpeedMark(9)}));
   EXPECT_EQ(SaidCount(), before);
+  // The rate follows the choice all the same (the read-aloud speaks with
+  // the sound off).
+  EXPECT_EQ(env_->speech().Speed(), 210);
   // On again: marked, and the sample at speed 9.
   Click(At(kOn) + 4);
   EXPECT_EQ(G().SoundOn, 1);
@@ -226,6 +277,132 @@ TEST_F(SoundSettingsTest, AnEmptySettingsFileMarksNoSpeedAndSpeaksAtRate30) {
   ASSERT_EQ(SaidCount(), 1u);
   EXPECT_EQ(env_->speech().Speed(), 30);
   EXPECT_EQ(Said().back().words_per_minute, platform::SpeechControl::WordsPerMinute(30));
+}
+
+TEST_F(SoundSettingsTest, WithTheSoundSavedOffASpeedSetsTheRateWithoutASample) {
+  Open(0, 3);
+  ASSERT_EQ(env_->speech().Speed(), 90);
+  for (const int j : {8, 1, 10}) {
+    SCOPED_TRACE(j);
+    Click(SpeedAt(j));
+    EXPECT_EQ(G().SpeechSpeed, j);
+    EXPECT_EQ(env_->speech().Speed(), j * 20 + 30);
+    EXPECT_EQ(Colours(Pane()), Marked({OffMark(), SpeedMark(j)}));
+  }
+  EXPECT_EQ(SaidCount(), 0u);
+  EXPECT_EQ(env_->speech().IsSpeaking(), 0);
+}
+
+TEST_F(SoundSettingsTest, ASavedLevelFarOutsideTheSpeedsMarksNoSpeedAndOverflowsNothing) {
+  struct Case {
+    std::int32_t level;
+    int rate;        // as the start-up sets it: level x 20 + 30, clamped to 32 bits
+    std::size_t said;  // samples spoken at the opening
+  };
+  const Case cases[] = {
+      {11, 250, 1},  // item 15, the last line: chooses nothing, says nothing
+      {1000000000, INT32_MAX, 2},
+      {INT32_MAX, INT32_MAX, 2},
+      {-100, -1970, 2},
+      {INT32_MIN, INT32_MIN, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    Open(1, c.level);
+    EXPECT_EQ(G().SpeechSpeed, c.level);
+    EXPECT_EQ(env_->speech().Speed(), c.rate);
+    EXPECT_EQ(Colours(Pane()), Marked({OnMark()}));
+    EXPECT_EQ(G().CurItem, 1);
+    EXPECT_EQ(G().SoundOn, 1);
+    const auto said = Said();
+    ASSERT_EQ(said.size(), c.said);
+    EXPECT_EQ(said.back().words_per_minute, platform::SpeechControl::WordsPerMinute(c.rate));
+    // A speed chosen now replaces the level.
+    Click(SpeedAt(7));
+    EXPECT_EQ(G().SpeechSpeed, 7);
+    EXPECT_EQ(env_->speech().Speed(), 170);
+    EXPECT_EQ(Colours(Pane()), Marked({OnMark(), SpeedMark(7)}));
+  }
+}
+
+TEST_F(SoundSettingsTest, EscWritesBothRecordsEvenWhenNothingChanged) {
+  struct Case {
+    const char* file;
+    bool present;
+    Bytes after;  // the file after Esc
+  };
+  const Case cases[] = {
+      // Records 2 and 4 written over what another hand put there since the
+      // start; the rest untouched.
+      {"saved", true, Records({7, 1, 8, 5, 9})},
+      // No file at the start: it was created empty and holds the four
+      // records up to the speed (sound off, level 0).
+      {"missing", false, Records({0, 0, 0, 0})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (c.present) {
+      Open(1, 5);
+      env_->dir().Write("data.Kcu", Records({7, 6, 8, 6, 9}));
+    } else {
+      OpenWithoutSettings();
+      ASSERT_EQ(env_->dir().Read("data.Kcu"), "");
+    }
+    env_->Key(vk::kEscape, 27);
+    EXPECT_FALSE(Pane().Visible());
+    EXPECT_EQ(env_->dir().Read("data.Kcu"), c.after);
+  }
+}
+
+// Stops the writes of this process to regular files from growing them past
+// `bytes` (the system's own file size limit, which holds for every user),
+// for as long as it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = SIG_DFL;
+};
+
+TEST_F(SoundSettingsTest, ASettingsFileThatCannotBeWrittenKeepsTheChoicesForTheRun) {
+  enum class Refusal { kClosed, kFull };
+  for (const Refusal refusal : {Refusal::kClosed, Refusal::kFull}) {
+    SCOPED_TRACE(refusal == Refusal::kClosed ? "closed" : "full");
+    OpenWithoutSettings();
+    Click(At(kOn) + 4);
+    Click(SpeedAt(4));
+    std::unique_ptr<FileSizeLimit> limit;
+    if (refusal == Refusal::kClosed) {
+      env_->rt().files().Close(lumeran::kFileKcu);
+    } else {
+      limit = std::make_unique<FileSizeLimit>(0);
+    }
+    EXPECT_NO_THROW(env_->Key(vk::kEscape, 27));
+    limit.reset();
+    // Nothing was written, no error was reported, and the pane closed as
+    // usual.
+    EXPECT_EQ(env_->dir().Read("data.Kcu"), "");
+    EXPECT_TRUE(env_->dialogs().error_reports.empty());
+    EXPECT_FALSE(Pane().Visible());
+    EXPECT_FALSE(E().Frame1.Visible());
+    EXPECT_TRUE(E().but8.HasFocus());
+    // The choices hold for the rest of the run.
+    EXPECT_EQ(G().SoundOn, 1);
+    EXPECT_EQ(G().SpeechSpeed, 4);
+    EXPECT_EQ(env_->speech().Speed(), 110);
+  }
 }
 
 TEST_F(SoundSettingsTest, EscWritesTheChoicesToTheSettingsFileAndReturnsToTheButton) {

@@ -200,8 +200,8 @@ shot_until esc-popup "Esc did not close only the pop-up" is_lesson >/dev/null
 xdotool key Escape
 shot_until esc-lesson "no list after Esc in the lesson" is_list >/dev/null
 
-# Lesson 17 ("A Busy Student"), one line further down. The fourth word of
-# its second body line ("school gate. Mai studies English, ...") is
+# Lesson 17 ("A Busy Student"), one line further down. The third word of
+# its second body line ("gate. Mai studies English, ...") is
 # "studies", a form the dictionary has no headword for: the look-up falls
 # back to our entry of "study", shown under that heading.
 xdotool key Down
@@ -215,7 +215,7 @@ mapfile -t lines < <(text_lines "$lesson17")
 read -r y0 y1 <<<"${lines[2]}"
 mapfile -t words < <(words_in_band "$lesson17" "$y0" "$y1" 9)
 [ "${#words[@]}" -ge 4 ] || fail "lesson 17's second line shows ${#words[@]} words"
-read -r sx0 sx1 <<<"${words[3]}"
+read -r sx0 sx1 <<<"${words[2]}"
 sx=$(((sx0 + sx1) / 2)) sy=$(((y0 + y1) / 2))
 xdotool mousemove "$sx" "$sy" click 1
 studies=$(shot_until popup-studies "no entry pop-up after a click on \"studies\" at $sx,$sy" has_entry_popup)

@@ -301,6 +301,45 @@ TEST_F(ExerciseEngineTest, AWordOrderQuestionBecomesAOneSentenceLesson) {
   EXPECT_TRUE(e().Rxep.Visible());
 }
 
+TEST_F(ExerciseEngineTest, EscOnATopicExercisesFirstWordOrderQuestionGoesOnUntilItsAnswerIsShown) {
+  struct Case {
+    const char* name;
+    std::int32_t questions;
+    bool answer_shown;
+    bool goes_on;
+  };
+  const Case cases[] = {
+      {"answer not shown, more questions", 2, false, true},
+      {"answer shown", 2, true, false},
+      {"the exercise's only question", 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartTopicExercise({3});
+    ASSERT_TRUE(G().TopicMode);
+    // The word-order question first, then one of the topic's fill-ins.
+    G().QList.assign({0, exercisetest::kUnit3Base + 3, exercisetest::kTopic3First});
+    G().QCount = c.questions;
+    G().QPos = c.questions;  // <Next> from the last question: the first, the panes on show hidden
+    G().NavDir = 0;
+    G().WordOrderCount = 0;
+    lumeran::ShowQuestion();
+    ASSERT_TRUE(e().Rxep.Visible());
+    ASSERT_TRUE(e().Rxep.HasFocus());
+    ASSERT_EQ(G().WordOrderCount, 1);
+    if (c.answer_shown) env().Key(vk::kReturn, 13);
+    env().Key(vk::kEscape, 27);
+    EXPECT_FALSE(e().Rxep.Visible());
+    EXPECT_EQ(e().RDT.Visible(), c.goes_on);
+    EXPECT_EQ(G().QPos, c.goes_on ? 2 : 1);
+    EXPECT_EQ(lumeran::VanPham().VPFlag[3], c.goes_on ? lumeran::kTopicMarked : lumeran::kTopicMarkable);
+    if (!c.goes_on) {
+      EXPECT_EQ(G().WordOrderCount, 0);
+      EXPECT_FALSE(e().Rnen3.Visible());
+    }
+  }
+}
+
 TEST_F(ExerciseEngineTest, EscLeavesAUnitExerciseForItsList) {
   for (int score : {4, 0}) {
     SCOPED_TRACE(score);

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <array>
+#include <functional>
+#include <optional>
 #include <set>
 
 #include "core/coded_store.h"
@@ -16,6 +20,7 @@
 #include "exercises/question_pane.h"
 #include "lessons/listening.h"
 #include "lessons/listening_run.h"
+#include "lib/build.h"
 #include "main_window/listening_env.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
@@ -128,21 +133,75 @@ TEST_F(ListeningStoreTest, HeadersAreReadAsTheTutorReadsThem) {
   EXPECT_EQ(items[3].Segment, 0);
   platform::RecordFile& f = platform::Runtime::Get().files().At(lumeran::kFileListening);
   EXPECT_EQ(lumeran::ReadCodedText(f, items[2].Pos, "\r", false), "t2");
-  // Records past the end of the index read as 0: item 1's header again.
-  EXPECT_EQ(items[4].Lesson, 3);
-  EXPECT_EQ(items[4].Pos, 6);
+  // The index holds three records: the others belong to no lesson.
+  for (int i = 4; i <= 556; ++i) ASSERT_EQ(items[static_cast<std::size_t>(i)].Lesson, 0) << i;
 }
 
-TEST_F(ListeningStoreTest, AMissingStoreGivesLessonsWithoutItems) {
-  fs::remove(fs::path(env().dir().path()) / "dataN.vt");
-  fs::remove(fs::path(env().dir().path()) / "dataN.av");
+// A store cut short or missing never hangs and never repeats item 1: the
+// records it lacks belong to no lesson, and a lesson left without items
+// opens nothing (no recording, no pane).
+TEST_F(ListeningStoreTest, RecordsAStoreLacksBelongToNoLesson) {
+  const fs::path dir = env().dir().path();
+  // Where item 3's header starts (the index value, the byte before it) and
+  // where its body starts, in the undamaged store.
   OpenListeningList();
-  ASSERT_TRUE(rn1().Visible());
-  for (int i = 1; i <= 556; ++i) ASSERT_EQ(Listening().Items[static_cast<std::size_t>(i)].Lesson, 0) << i;
-  G().CurItem = 1;
-  lumeran::StartListeningLesson();
-  EXPECT_FALSE(rn2().Visible());
-  EXPECT_EQ(ListenRun().LessonItemCount, 0);
+  const std::int32_t body3 = Listening().Items[3].Pos;
+  Type(vk::kEscape, 27);
+  const std::string index = env().dir().Read("dataN.vt"), text = env().dir().Read("dataN.av");
+  std::int32_t start3 = 0;
+  for (int b = 0; b < 4; ++b) start3 |= static_cast<std::int32_t>(static_cast<unsigned char>(index[8 + b])) << (8 * b);
+  ASSERT_GT(body3, start3 + 2);
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    int lesson_one;   // items of lesson 1 left
+    int lesson_two;   // items of lesson 2 left
+  };
+  const Case cases[] = {
+      {"both files missing", [&] { fs::remove(dir / "dataN.vt"); fs::remove(dir / "dataN.av"); }, 0, 0},
+      {"index missing", [&] { fs::remove(dir / "dataN.vt"); }, 0, 0},
+      {"text empty", [&] { env().dir().Write("dataN.av", ""); }, 0, 0},
+      {"index cut after 4 records", [&] { fs::resize_file(dir / "dataN.vt", 16); }, 4, 0},
+      {"index cut inside record 12", [&] { fs::resize_file(dir / "dataN.vt", 11 * 4 + 2); }, 10, 1},
+      {"text cut inside the header of item 3",
+       [&] { fs::resize_file(dir / "dataN.av", static_cast<std::uintmax_t>(start3) + 1); }, 2, 0},
+      {"text cut after the header of item 3",
+       [&] { fs::resize_file(dir / "dataN.av", static_cast<std::uintmax_t>(body3) - 1); }, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    env().dir().Write("dataN.vt", index);
+    env().dir().Write("dataN.av", text);
+    c.damage();
+    OpenListeningList();
+    ASSERT_TRUE(rn1().Visible());
+    std::vector<int> per_lesson(256, 0);
+    for (int i = 1; i <= 556; ++i) ++per_lesson[Listening().Items[static_cast<std::size_t>(i)].Lesson];
+    EXPECT_EQ(per_lesson[1], c.lesson_one);
+    EXPECT_EQ(per_lesson[2], c.lesson_two);
+    EXPECT_EQ(per_lesson[0], 556 - c.lesson_one - c.lesson_two);
+
+    // Lesson 2: shown when it has items, else nothing opens at all.
+    G().WaveOpen = false;
+    G().CurItem = 2;
+    lumeran::StartListeningLesson();
+    env().Pump();
+    EXPECT_EQ(rn2().Visible(), c.lesson_two > 0);
+    EXPECT_EQ(G().WaveOpen, c.lesson_two > 0) << "a lesson without items opens no recording";
+    if (rn2().Visible()) lumeran::BackToListeningList();
+    Type(vk::kEscape, 27);
+    ASSERT_FALSE(rn1().Visible());
+  }
+}
+
+TEST_F(ListeningStoreTest, TheButtonClickedAgainOverItsOpenListReloadsTheStore) {
+  OpenListeningList();
+  ASSERT_TRUE(platform::Runtime::Get().files().IsOpen(lumeran::kFileListening));
+  Listening().Items[1].Lesson = 0;
+  OpenListeningList();
+  EXPECT_TRUE(rn1().Visible());
+  EXPECT_EQ(Listening().Items[1].Lesson, 1);
+  EXPECT_TRUE(platform::Runtime::Get().files().IsOpen(lumeran::kFileListening));
 }
 
 TEST_F(ListeningStoreTest, AUnitListShowsOneLinePerTwentyFiveQuestions) {
@@ -382,30 +441,134 @@ TEST_F(ListeningRunTest, WrongChoicesAreGreyedOnceAndTheTranscriptRevealed) {
   EXPECT_EQ(rn2().Text(), before + "\r " + transcript + "\r");
 }
 
-TEST_F(ListeningRunTest, ChoicesWithADashAndARightChoiceGivenTwice) {
+TEST_F(ListeningRunTest, ChoicesShowWithoutTheirDashAndBlanks) {
   Start(2);
   ASSERT_EQ(ListenRun().LessonItemCount, 2);
-  // Show both items of lesson 2.
+  // Both items of lesson 2: a right choice and a wrong one stored with a
+  // leading "-", blanks around a choice.
   for (int n = 0; n < 2; ++n) {
     const lumeran::ListeningRun& r = ListenRun();
+    std::set<Bytes> texts;
+    for (int k = 1; k <= 4; ++k) texts.insert(Line(r.Choices[static_cast<std::size_t>(k)]));
     if (r.CurLessonItem == 1) {
-      // "-We like the green river." shows without its dash; the blanks
-      // around a choice are trimmed.
-      std::set<Bytes> texts;
-      for (int k = 1; k <= 4; ++k) texts.insert(Line(r.Choices[static_cast<std::size_t>(k)]));
       EXPECT_EQ(texts, (std::set<Bytes>{"We like the green river.", "We like the hot river.", "Go.",
                                         "We like the green town."}));
       EXPECT_EQ(Line(r.Choices[static_cast<std::size_t>(r.RightChoice)]), "We like the green river.");
     } else {
-      // Two equal choices: the later one is the right one.
-      std::vector<int> same;
-      for (int k = 1; k <= 4; ++k)
-        if (Line(r.Choices[static_cast<std::size_t>(k)]) == "The day was hot.") same.push_back(k);
-      ASSERT_EQ(same.size(), 2u);
-      EXPECT_EQ(r.RightChoice, same[1]);
+      EXPECT_EQ(texts, (std::set<Bytes>{"The day was hot.", "The days were hot.", "The day is hot.", "A hot day."}));
+      EXPECT_EQ(Line(r.Choices[static_cast<std::size_t>(r.RightChoice)]), "The day was hot.");
     }
+    EXPECT_EQ(rn2().Text().find("- -"), Bytes::npos);
     lumeran::NextOrScoreListening();
   }
+}
+
+// The shuffle over many layouts: the right choice stands in each of the four
+// places about as often; of two choices equal to the right one the later
+// one counts.
+TEST_F(ListeningRunTest, TheShuffleMovesTheRightChoiceToEveryPlace) {
+  struct Case {
+    const char* body;  // as ShowListeningItem reads it, CRs as "_"
+    const char* right;
+    int equal;         // choices equal to the right one
+  };
+  const Case cases[] = {{"t_right_b_c_d", "right", 1}, {"t_x_y_x_z", "x", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    std::array<int, 5> places{};
+    for (int n = 0; n < 1000; ++n) {
+      G().ItemText = c.body;
+      lumeran::SplitListeningItem();
+      const lumeran::ListeningRun& r = ListenRun();
+      std::vector<int> equal;
+      for (int k = 1; k <= 4; ++k)
+        if (r.Choices[static_cast<std::size_t>(k)] == c.right) equal.push_back(k);
+      ASSERT_EQ(static_cast<int>(equal.size()), c.equal);
+      ASSERT_EQ(r.RightChoice, equal.back());
+      ++places[static_cast<std::size_t>(r.RightChoice)];
+      if (c.equal == 1) EXPECT_EQ(r.Transcript, "t");
+    }
+    for (int k = 1; k <= 4; ++k) {
+      if (c.equal == 1) {
+        EXPECT_GT(places[static_cast<std::size_t>(k)], 150) << k;
+        EXPECT_LT(places[static_cast<std::size_t>(k)], 350) << k;
+      }
+    }
+    if (c.equal == 2) EXPECT_EQ(places[1], 0) << "the later of two equal choices is never the first";
+  }
+}
+
+// Bodies short of parts and templates that are not the question's layout
+// (the word list writes Rchon when its section opens over a running
+// lesson) lay out without a fault: the choices missing stay empty, every
+// position read or greyed stays inside the pane and its mask.
+TEST_F(ListeningRunTest, ShortBodiesAndOtherTemplatesStillLayOut) {
+  Start(1);
+  const Bytes template_rtf = e().Rchon.TextRTF();
+  struct Case {
+    const char* name;
+    Bytes body;                       // ItemText as read
+    std::optional<Bytes> rchon_text;  // none: the template
+  };
+  const Case cases[] = {
+      {"two parts", "heard_right", std::nullopt},
+      {"one part", "heard", std::nullopt},
+      {"nothing", "", std::nullopt},
+      {"an empty template", "t_a_b_c_d", Bytes()},
+      {"a two-character template", "t_a_b_c_d", Bytes("ab")},
+      {"a long template", "t_a_b_c_d", Bytes(3000, 'w')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.rchon_text) {
+      e().Rchon.SetText(*c.rchon_text);
+    } else {
+      e().Rchon.SetTextRTF(template_rtf);
+    }
+    G().ItemText = c.body;
+    lumeran::SplitListeningItem();
+    lumeran::LayoutListeningQuestion();
+    lumeran::ListeningRun& r = ListenRun();
+    const int t = rn2().Length();
+    EXPECT_GT(t, 0);
+    EXPECT_TRUE(rn2().Text().find("<Back>    <Next>") != Bytes::npos);
+    EXPECT_EQ(r.ChoiceMask.size(), static_cast<std::size_t>(std::max(0, G().BackStart - 1 - 3)) + 200)
+        << "the mask covers the text before the Back and Next line, less three";
+    // Every caret of the pane: greying never leaves the pane and only turns
+    // blanks of the mask into "0".
+    for (int p = 0; p <= t; ++p) {
+      const Bytes before = r.ChoiceMask;
+      rn2().SetSelStart(p);
+      lumeran::GreySegmentAtCaret();
+      ASSERT_EQ(r.ChoiceMask.size(), before.size());
+      for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i] == '0') ASSERT_EQ(r.ChoiceMask[i], '0') << p << " " << i;
+    }
+    const Bytes transcript = r.Transcript;
+    lumeran::RevealTranscript();
+    if (!transcript.empty()) EXPECT_NE(rn2().Text().find("\r " + transcript + "\r"), Bytes::npos);
+  }
+  e().Rchon.SetTextRTF(template_rtf);
+}
+
+TEST_F(ListeningRunTest, AnEmptyLineLeavesTheLessonOnShowAsItWas) {
+  Start(1);
+  lumeran::NextOrScoreListening();
+  const lumeran::ListeningRun before = ListenRun();
+  const Bytes shown = rn2().Text();
+  ASSERT_EQ(before.HistPos, 2);
+  G().CurItem = 10;
+  lumeran::StartListeningLesson();
+  env().Pump();
+  const lumeran::ListeningRun& r = ListenRun();
+  EXPECT_TRUE(rn2().Visible());
+  EXPECT_EQ(rn2().Text(), shown);
+  EXPECT_EQ(r.ListenLesson, 1);
+  EXPECT_EQ(r.LessonItemCount, 10);
+  EXPECT_EQ(r.HistPos, 2);
+  EXPECT_EQ(r.History, before.History);
+  EXPECT_EQ(r.CurLessonItem, before.CurLessonItem);
+  EXPECT_EQ(r.Transcript, before.Transcript);
 }
 
 TEST_F(ListeningRunTest, EveryItemOfTheLessonOnceAndNothingElse) {
@@ -431,6 +594,36 @@ TEST_F(ListeningRunTest, EveryItemOfTheLessonOnceAndNothingElse) {
     EXPECT_EQ(sorted, c.records);
     EXPECT_EQ(Shown(), seen);
   }
+}
+
+// A store written by hand whose lesson 2 holds records 200 to 230, between
+// lesson 1 (1 to 199) and lesson 3 (231 to 556): going forward shows each of
+// its own records once, read from the store, and nothing of its neighbours.
+TEST_F(ListeningRunTest, ALessonInTheMiddleOfTheStoreShowsItsOwnRecordsOnly) {
+  Type(vk::kEscape, 27);
+  std::string index, text;
+  for (int r = 1; r <= 556; ++r) {
+    const int lesson = r < 200 ? 1 : r <= 230 ? 2 : 3;
+    for (int b = 0; b < 4; ++b) index += static_cast<char>((text.size() >> (8 * b)) & 0xFF);
+    const std::string t = "r" + std::to_string(r);
+    text += lumeran::EncodeText(std::to_string(lesson) + " 1\r" + t + "\r" + t + "\ra\rb\rc@");
+  }
+  env().dir().Write("dataN.vt", index);
+  env().dir().Write("dataN.av", text);
+  OpenListeningList();
+  Start(2);
+  ASSERT_EQ(ListenRun().LessonItemCount, 31);
+  ASSERT_EQ(ListenRun().LessonOffset, 199);
+  std::set<Bytes> seen;
+  for (int n = 0; n < 31; ++n) {
+    ASSERT_TRUE(rn2().Visible()) << n;
+    seen.insert(ListenRun().Transcript);
+    lumeran::NextOrScoreListening();
+  }
+  EXPECT_FALSE(rn2().Visible());
+  std::set<Bytes> want;
+  for (int r = 200; r <= 230; ++r) want.insert("r" + std::to_string(r));
+  EXPECT_EQ(seen, want);
 }
 
 TEST_F(ListeningRunTest, BackAndNextWalkTheHistory) {
@@ -487,6 +680,89 @@ TEST_F(ListeningRunTest, ScoreCountsRightFirstAnswersAndShowsInTheCaption) {
   EXPECT_FALSE(rn2().Visible());
   EXPECT_EQ(e().Caption(), G().CaptionPad + "Ban da lam dung  1/2 = 50%");
   EXPECT_TRUE(rn1().HasFocus());
+}
+
+// ---- the sample --------------------------------------------------------------------
+
+// The sample content built as a whole (tones for the recordings) and read
+// back by the tutor's own readers: every record's lesson and segment, every
+// item's body as ShowListeningItem reads it, against the sources.
+class SampleListeningTest : public ReadingTest {
+ protected:
+  static const fs::path& SampleFolder() {
+    static testsupport::TempDir dir;
+    static const fs::path path = [] {
+      builder::BuildOptions o;
+      o.source_dir = fs::path(LUMERAN_SOURCE_DIR) / "data/sample";
+      o.out_dir = fs::path(dir.path()) / "data";
+      o.size = builder::Size::kTiny;
+      o.speech = false;
+      const builder::BuildResult r = builder::Build(o);
+      if (!r.ok) throw std::runtime_error("the sample did not build");
+      return o.out_dir;
+    }();
+    return path;
+  }
+  void SetUp() override {
+    env_ = std::make_unique<testsupport::ProgramEnv>(1024, 768);
+    fs::copy(SampleFolder(), env_->dir().path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_FALSE(env_->RunMain().ended);
+    for (int n = 1; n <= 18; ++n) E().But(n).SetVisible(true);
+  }
+  struct SourceItem {
+    int lesson;
+    int segment;
+    std::vector<std::string> parts;  // transcript and choices, UTF-8
+  };
+  // The items of listening/lessonL.txt in order: "@@ S", then five lines.
+  static std::vector<SourceItem> SourceItems() {
+    std::vector<SourceItem> out;
+    for (int l = 1; l <= 9; ++l) {
+      std::ifstream in(fs::path(LUMERAN_SOURCE_DIR) / "data/sample/listening" / ("lesson" + std::to_string(l) + ".txt"));
+      std::string line;
+      while (std::getline(in, line)) {
+        if (line.empty() || line.rfind("#!", 0) == 0) continue;
+        if (line.rfind("@@", 0) == 0) {
+          out.push_back({l, std::stoi(line.substr(2)), {}});
+        } else {
+          out.back().parts.push_back(line);
+        }
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(SampleListeningTest, EveryItemReadsBackAsItsSource) {
+  const std::vector<SourceItem> items = SourceItems();
+  ASSERT_GE(items.size(), 180u);
+  ClickControl(e().but4);
+  env().Pump();
+  ASSERT_TRUE(e().RN1.Visible());
+  const auto& store = Listening().Items;
+  std::vector<int> per_lesson(10, 0);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const SourceItem& src = items[i];
+    SCOPED_TRACE("record " + std::to_string(i + 1));
+    const lumeran::ListenItemRec& rec = store[i + 1];
+    ASSERT_EQ(rec.Lesson, src.lesson);
+    ASSERT_EQ(rec.Segment, src.segment);
+    ++per_lesson[static_cast<std::size_t>(src.lesson)];
+    ASSERT_EQ(src.parts.size(), 5u);
+    Bytes body;
+    for (const std::string& p : src.parts) body += (body.empty() ? "" : "_") + X1(p);
+    lumeran::Listening().ReadPos = rec.Pos;
+    ListenRun().CurSegment = rec.Segment;
+    lumeran::ShowListeningItem();
+    ASSERT_EQ(G().ItemText, body);
+    ASSERT_EQ(ListenRun().Transcript, X1(src.parts[0]));
+  }
+  for (std::size_t r = items.size() + 1; r <= 556; ++r) ASSERT_EQ(store[r].Lesson, 0) << r;
+  // Lessons of twenty items or more each, of different sizes.
+  const int shortest = *std::min_element(per_lesson.begin() + 1, per_lesson.end());
+  const int longest = *std::max_element(per_lesson.begin() + 1, per_lesson.end());
+  EXPECT_GE(shortest, 20);
+  EXPECT_GT(longest, shortest);
 }
 
 }  // namespace

@@ -4,15 +4,21 @@
 // in it and coloured in the pop-up, and the pop-up's size.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "core/data_files.h"
 #include "core/lesson_text.h"
 #include "core/program.h"
 #include "core/reading_env.h"
 #include "lessons/word_list.h"
 #include "lessons/word_list_pane.h"
+#include "platform/files.h"
 #include "platform/rich_doc.h"
+#include "platform/runtime.h"
 #include "platform/vbrt.h"
 
 namespace {
@@ -120,6 +126,13 @@ TEST_F(WordListPaneTest, TheWordOnTheCaretsLineIsPickedAndSelected) {
   lumeran::SelectChosenLine();
   EXPECT_EQ(G().CurWord, "");
   EXPECT_EQ(rchon().SelLength(), 0);
+  // A last line without its CR: the search for it ends with the text and
+  // selects nothing.
+  G().ItemText.pop_back();
+  rchon().SetSelStart(44);
+  lumeran::SelectChosenLine();
+  EXPECT_EQ(rchon().SelLength(), 0);
+  EXPECT_EQ(rchon().SelStart(), 44);
 }
 
 TEST_F(WordListPaneTest, EachWordReadsTheSentenceItCameFrom) {
@@ -144,6 +157,56 @@ TEST_F(WordListPaneTest, EachWordReadsTheSentenceItCameFrom) {
     EXPECT_EQ(G().LookupResult, c.sentence);
     EXPECT_EQ(G().CurWord, c.sentence);
   }
+}
+
+TEST_F(WordListPaneTest, APositionOutsideItsStoreReadsAnEmptySentence) {
+  // Entries written by another program: positions 0, the last byte of each
+  // store and beyond it.
+  namespace fs = std::filesystem;
+  const auto reading = static_cast<std::int32_t>(fs::file_size(fs::path(Dir()) / "data.av"));
+  const auto speaking = static_cast<std::int32_t>(fs::file_size(fs::path(Dir()) / "datasp.av"));
+  struct Case {
+    const char* word;
+    std::int32_t pos;
+  };
+  const Case cases[] = {
+      {"zero", 0},
+      {"past", reading + 1},
+      {"farpast", reading + 100000},
+      {"sppast", -(speaking + 1)},
+      {"spfar", -(speaking + 100000)},
+      {"lowest", std::numeric_limits<std::int32_t>::min()},
+  };
+  const int first = 6, last = first + static_cast<int>(std::size(cases)) - 1;
+  Bytes file = env_.dir().Read("data.c");
+  for (const Case& c : cases) {
+    Bytes rec = c.word + Bytes(20 - std::string(c.word).size(), ' ');
+    const auto v = static_cast<std::uint32_t>(c.pos);
+    for (int shift = 0; shift < 32; shift += 8) rec += static_cast<char>((v >> shift) & 0xFF);
+    file += rec;
+  }
+  platform::Runtime::Get().files().CloseAll();
+  env_.dir().Write("data.c", file);
+  lumeran::OpenDataFiles();
+  lumeran::LoadChosenWords();
+  lumeran::ShowChosenWords();
+  ASSERT_EQ(G().ChosenCount, last);
+  for (int line = first; line <= last; ++line) {
+    SCOPED_TRACE(cases[line - first].word);
+    rchon().SetSelStart(static_cast<int>(G().ItemText.find(platform::Str(line) + "\t")) + 1);
+    lumeran::SelectChosenLine();
+    ASSERT_EQ(G().CurWord, cases[line - first].word);
+    G().LookupResult = "old";
+    lumeran::ReadContextSentence();
+    EXPECT_EQ(lumeran::ContextSentence(), "");
+    EXPECT_EQ(G().LookupResult, "");
+    EXPECT_EQ(G().CurWord, "");
+  }
+  // The last byte of the reading store is the "@" that ends its last block.
+  rchon().SetSelStart(static_cast<int>(G().ItemText.find(" 1\t")) + 1);
+  lumeran::SelectChosenLine();
+  lumeran::ReadContextSentence();
+  EXPECT_EQ(lumeran::ContextSentence(), "My Family") << "the entries before them still read";
 }
 
 struct Context {
@@ -201,13 +264,35 @@ TEST_F(WordListPaneTest, ThePopUpBreaksALongSentenceToFitBesideTheList) {
   EXPECT_GE(rhd().Height(), lines * f.TextHeight("A"));
   const platform::RichDoc doc = rhd().Content();
   EXPECT_EQ(doc.paragraphs[0].runs[0].format.color, 0xFFFFC0u);
+}
 
-  // Two words wider than the room left: the box takes their width.
-  rhd().SetLeft(rchon().Left() + rchon().Width() - 300);
-  lumeran::FitRHD("Extraordinarily incomprehensible words");
-  EXPECT_DOUBLE_EQ(rhd().Width(), f.TextWidth("  ") + f.TextWidth("Extraordinarily incomprehensible"));
-  lumeran::FitRHD("Incomprehensibilities");
-  EXPECT_DOUBLE_EQ(rhd().Width(), f.TextWidth("  ") + f.TextWidth("Incomprehensibilities"));
+TEST_F(WordListPaneTest, ThePopUpEndsItsSearchWhenTheLineCanGetNoShorter) {
+  lumeran::FormE& f = e();
+  const double right = rchon().Left() + rchon().Width();
+  const double margin = platform::IDiv(rchon().Width(), 22);
+  struct Case {
+    const char* name;
+    double left;       // RHD.Left
+    const char* text;
+    const char* line;  // the line the box is made as wide as
+  };
+  const Case cases[] = {
+      {"two words wider than the room", right - 300, "Extraordinarily incomprehensible words",
+       "Extraordinarily incomprehensible"},
+      {"one word wider than the room", right - 300, "Incomprehensibilities", "Incomprehensibilities"},
+      {"no room at all", right - margin, "I walk to school every day.", "I walk"},
+      {"less than no room", right + 2000, "I walk to school every day.", "I walk"},
+      {"two words and no room", right + 2000, "Go home", "Go home"},
+      {"an empty text and no room", right + 2000, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rhd().SetLeft(c.left);
+    lumeran::FitRHD(c.text);
+    EXPECT_EQ(rhd().Text(), c.text);
+    EXPECT_DOUBLE_EQ(rhd().Width(), f.TextWidth("  ") + f.TextWidth(c.line));
+    EXPECT_TRUE(rhd().Visible());
+  }
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(WordOrderTest, SentencesThatCannotBeShuffledOutOfOrderAreTakenAsTheyCome)
       {"Go home.", "Go home ", 8},        // two words: the second has no other place
       {"Run run run", "Run run run ", 12},  // later words all alike
       {"Hello.", "Hello ", 6},
-      {"", " ", 1},
+      {"", "", 0},  // nothing to show, nothing to colour
       // The order test is on the text: "Go go" begins the sentence, but
       // "Go gone" does not, so "gone" must come second.
       {"Go go gone", "Go gone go ", 3},

@@ -1,8 +1,8 @@
 // A tutor started on a data folder with listening lessons: the recorded
 // reading entries 400 to 408 (recording 9 missing), their tone recordings,
 // the question template and a listening store whose lesson 1 has ten items
-// (one per sentence of entry 400), lesson 2 a choice written with a leading
-// "-" and an item whose right choice appears twice, and lessons 3 to 9 one
+// (one per sentence of entry 400), lesson 2 two items with choices written
+// with a leading "-" (a right one and a wrong one), and lessons 3 to 9 one
 // item each. The folder is built once per test program; Main runs in a copy
 // for each test.
 #pragma once
@@ -63,7 +63,7 @@ inline std::vector<std::vector<builder::ListeningItemSource>> ListeningItems() {
                             {"-We like the green river.", "We like the hot river.", "Go.",
                              "  We like the green town.  "}));
   lessons[2].push_back(
-      Item(2, "The day was hot.", {"The day was hot.", "The day was hot.", "The day is hot.", "A hot day."}));
+      Item(2, "The day was hot.", {"The day was hot.", "-The days were hot.", "The day is hot.", "A hot day."}));
   for (int l = 3; l <= 9; ++l) {
     const std::string s = TwoSentences(l)[0];
     lessons[static_cast<std::size_t>(l)].push_back(Item(1, s, {s, "Lesson two is long.", "It is short.", "No."}));

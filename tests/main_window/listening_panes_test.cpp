@@ -9,9 +9,11 @@
 
 #include "core/text_at_caret.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/coded_store.h"
 #include "core/data_files.h"
 #include "core/wave_playback.h"
 #include "core/word_lookup.h"
@@ -179,6 +181,107 @@ TEST_F(ListeningPanesTest, OnTheLastNewItemBackEndsTheLessonToo) {
   ClickBack();
   EXPECT_FALSE(rn2().Visible());
   EXPECT_EQ(e().Caption(), G().CaptionPad + "Ban da lam dung  1/2 = 50%");
+}
+
+// Where a release on the Back and Next line navigates: pos = caret + 1 must
+// lie in BackStart < pos <= BackEnd or NextStart <= pos <= NextEnd, on red
+// text. Each row starts from the second of three items shown.
+TEST_F(ListeningPanesTest, TheBackAndNextZonesHaveTheirEdges) {
+  enum Goes { kStays, kBack, kNext };
+  struct Case {
+    const char* name;
+    std::function<int()> caret;
+    Goes goes;
+  };
+  const Case cases[] = {
+      {"pos = BackStart, the line break before the line", [] { return G().BackStart - 1; }, kStays},
+      {"pos = BackStart + 1, before \"<\"", [] { return G().BackStart; }, kBack},
+      {"pos = BackEnd, before \">\"", [] { return G().BackEnd - 1; }, kBack},
+      {"pos = BackEnd + 1, after \">\"", [] { return G().BackEnd; }, kStays},
+      // A caret takes the colour of the character before it: at "<" of
+      // <Next> that is a blank, not red, so no zone is tested there.
+      {"pos = NextStart + 1, before \"<\"", [] { return G().NextStart; }, kStays},
+      {"pos = NextStart + 2, after \"<\"", [] { return G().NextStart + 1; }, kNext},
+      {"pos = NextEnd, before \">\"", [] { return G().NextEnd - 1; }, kNext},
+      {"pos = NextEnd + 1, after \">\"", [] { return G().NextEnd; }, kStays},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenLesson(1);
+    ClickNext();
+    ClickNext();
+    ClickBack();
+    ASSERT_EQ(ListenRun().HistPos, 3);
+    const std::vector<int> history(ListenRun().History.begin() + 1, ListenRun().History.begin() + 4);
+    ASSERT_EQ(ListenRun().CurLessonItem, history[1]);
+    env().ClickChar(rn2(), c.caret());
+    env().Pump();
+    ASSERT_EQ(rn2().Visible(), true);
+    const int want = c.goes == kBack ? history[0] : c.goes == kNext ? history[2] : history[1];
+    EXPECT_EQ(ListenRun().CurLessonItem, want);
+    EXPECT_EQ(ListenRun().HistPos, 3);
+    Type(vk::kEscape, 27);
+    ASSERT_FALSE(rn2().Visible());
+  }
+}
+
+TEST_F(ListeningPanesTest, AnItemAnsweredAgainThroughTheHistoryScoresAgainUpToAHundredPercent) {
+  OpenLesson(1);
+  ClickRightChoice();
+  ClickNext();
+  ClickBack();  // the first item again, laid out afresh
+  ClickRightChoice();
+  ClickNext();  // the second item again, from the history
+  ClickRightChoice();
+  EXPECT_EQ(G().Score, 3);
+  for (int n = 3; n <= 10; ++n) {
+    ClickNext();
+    ASSERT_TRUE(rn2().Visible()) << n;
+    ClickRightChoice();
+  }
+  EXPECT_EQ(G().Score, 11);
+  ClickNext();
+  EXPECT_FALSE(rn2().Visible());
+  EXPECT_EQ(e().Caption(), G().CaptionPad + "Ban da lam dung  11/10 = 100%");
+}
+
+TEST_F(ListeningTest, OfTwoEqualChoicesOnlyTheLaterCountsAsRight) {
+  // A store written by hand: lesson 1's item shows "x" twice.
+  std::string index, text;
+  for (int l = 1; l <= 9; ++l) {
+    for (int b = 0; b < 4; ++b) index += static_cast<char>((text.size() >> (8 * b)) & 0xFF);
+    text += lumeran::EncodeText(std::to_string(l) + " 1\rheard\rx\ry\rx\rz@");
+  }
+  env().dir().Write("dataN.vt", index);
+  env().dir().Write("dataN.av", text);
+  OpenListeningList();
+  OpenLesson(1);
+  ASSERT_TRUE(rn2().Visible());
+  std::vector<int> x;
+  for (int k = 1; k <= 4; ++k)
+    if (ListenRun().Choices[static_cast<std::size_t>(k)].substr(0, 1) == "x") x.push_back(k);
+  ASSERT_EQ(x.size(), 2u);
+  ASSERT_EQ(ListenRun().RightChoice, x[1]);
+  // One-letter choices: clicks on their first character.
+  env().ClickChar(rn2(), ChoiceStart(x[0]));
+  env().Pump();
+  EXPECT_EQ(G().AnswerState, -1);
+  EXPECT_EQ(ColourAt(rn2(), ChoiceStart(x[0])), kGreyed);
+  EXPECT_FALSE(ListenRun().Transcript.empty());
+  env().ClickChar(rn2(), ChoiceStart(x[1]));
+  env().Pump();
+  EXPECT_TRUE(ListenRun().Transcript.empty());
+  EXPECT_EQ(G().Score, 0);
+}
+
+TEST_F(ListeningTest, ASavedCaretPastTheListStaysInsideIt) {
+  lumeran::WriteSetting(lumeran::kKcuListeningCaret, 5000);
+  OpenListeningList();
+  ASSERT_TRUE(rn1().Visible());
+  EXPECT_EQ(rn1().SelStart(), rn1().Length());
+  // Enter there opens nothing.
+  Type(vk::kReturn, 13);
+  EXPECT_FALSE(rn2().Visible());
 }
 
 TEST_F(ListeningPanesTest, EscInTheQuestionShowsTheScoreEscInTheListDoesNot) {

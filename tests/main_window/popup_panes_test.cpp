@@ -10,6 +10,7 @@
 #include "core/headword_pane.h"
 #include "core/message_bar.h"
 #include "core/word_lookup.h"
+#include "exercises/exercise_env.h"
 #include "main_window/popup_panes.h"
 #include "platform/vbrt.h"
 #include "reading_env.h"
@@ -79,6 +80,14 @@ class PopupPaneTest : public ReadingTest {
     env().Release(pane, Boundary(pane, to) - QPointF(1, 0));
   }
   double Tolerance() const { return G().MoveTolerance / 15.0; }  // pixels
+  // The tutor started again on a screen of that size, in the same lesson.
+  void RestartInLesson(int width_px, int height_px) {
+    env_.reset();
+    Start(width_px, height_px);
+    OpenReadingList();
+    ClickTitle(kWalkEntry);
+    ASSERT_TRUE(e().R2.HasFocus());
+  }
 };
 
 // ---- the headword pane -------------------------------------------------------------
@@ -111,6 +120,47 @@ TEST_F(PopupPaneTest, ALetterTypedInTheLessonOpensTheHeadwordPaneWhichFollowsThe
   ClickAt(e().RTD, LineStart("walk") + 2);
   EXPECT_EQ(lumeran::RTDHeadword(), "walk");
   EXPECT_EQ(e().RTD.SelText(), "walk");
+  EXPECT_TRUE(e().RTD.Visible());
+}
+
+TEST_F(PopupPaneTest, TheReleaseOfTheLetterTypedInTheLessonReachesTheHeadwordPaneAlone) {
+  const int clears = env().clipboard().clears;
+  env().KeyDown('R', 'r');
+  env().Pump();
+  ASSERT_TRUE(e().RTD.HasFocus());
+  EXPECT_EQ(lumeran::RTDHeadword(), "r");  // the letter line
+  // The caret stands on another line when the key comes up: the headword
+  // pane's release highlights that line. The lesson's release would have
+  // emptied the clipboard a second time.
+  e().RTD.SetSelStart(LineStart("walk") + 1);
+  env().KeyUp('R');
+  env().Pump();
+  EXPECT_EQ(lumeran::RTDHeadword(), "walk");
+  EXPECT_EQ(e().RTD.SelText(), "walk");
+  EXPECT_EQ(env().clipboard().clears, clears + 1);
+  EXPECT_EQ(G().CurWord, "r");
+}
+
+TEST_F(PopupPaneTest, BackspaceOnTheLastLetterLeavesNoHighlightUntilItsReleaseHighlightsTheFirstLine) {
+  TypeLetters("wa");
+  ASSERT_EQ(lumeran::RTDHeadword(), "walk");
+  Type(vk::kBack, 8);
+  EXPECT_EQ(G().CurWord, "w");
+  EXPECT_EQ(e().RTD.SelText(), "w");
+  env().KeyDown(vk::kBack, 8);
+  env().Pump();
+  EXPECT_EQ(G().CurWord, "");
+  EXPECT_EQ(e().Caption(), G().CaptionPad);
+  EXPECT_EQ(e().RTD.SelStart(), 0);
+  EXPECT_EQ(e().RTD.SelLength(), 0);
+  EXPECT_EQ(e().RTD.FirstVisibleLine(), 0);
+  env().KeyUp(vk::kBack);
+  env().Pump();
+  const Bytes first(lumeran::DictIndex().Key(1));
+  EXPECT_EQ(G().RTDIndex, 1);
+  EXPECT_EQ(lumeran::RTDHeadword(), first);
+  EXPECT_EQ(e().RTD.SelStart(), 0);
+  EXPECT_EQ(e().RTD.SelText(), first);
   EXPECT_TRUE(e().RTD.Visible());
 }
 
@@ -269,6 +319,48 @@ TEST_F(PopupPaneTest, OverTheEnlargedPopUpTheMessageBarGoesOnceFromTheSecondMove
   EXPECT_TRUE(e().RDOS.Visible());
 }
 
+// The square of MoveTolerance around the anchor, to the twip. A screen 1020
+// pixels wide gives a tolerance of 1275 twips, a whole number of pixels, so
+// that the moves land exactly on its edges.
+TEST_F(PopupPaneTest, TheMessageBarStaysOnTheEdgeOfTheToleranceSquareAndGoesOneTwipPastIt) {
+  struct Case {
+    const char* pane;
+    double dx, dy;  // the move that leaves the square, in tolerances
+  };
+  const Case cases[] = {{"RTD", 1, 0}, {"RTD", -1, 0}, {"RTD", 0, 1}, {"RTD", 0, -1},
+                        {"RHD", 1, 0}, {"RHD", -1, 0}, {"RHD", 0, 1}, {"RHD", 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pane << " " << c.dx << "," << c.dy);
+    RestartInLesson(1020, 768);
+    ASSERT_EQ(G().MoveTolerance, 1275);
+    const double tol = 85;  // pixels
+    const double twip = 1.0 / 15;
+    RichTextBox* pane = nullptr;
+    const QPointF anchor(300, 200);
+    if (std::string(c.pane) == "RTD") {
+      TypeLetters("w");
+      pane = &e().RTD;
+      env().Move(*pane, anchor);
+    } else {
+      ShowSmallPopup("river");
+      pane = &e().RHD;
+      env().Move(*pane, anchor + QPointF(200, 150));  // grows; not yet the anchor
+      ASSERT_TRUE(G().RhdExpanded);
+      env().Move(*pane, anchor);
+    }
+    e().RDOS.SetVisible(true);
+    // Every edge and corner of the square keeps the bar.
+    for (const QPointF edge : {QPointF(tol, 0), QPointF(-tol, 0), QPointF(0, tol), QPointF(0, -tol),
+                               QPointF(tol, tol), QPointF(-tol, -tol), QPointF(tol, -tol), QPointF(-tol, tol)}) {
+      env().Move(*pane, anchor + edge);
+      EXPECT_TRUE(e().RDOS.Visible()) << edge.x() << "," << edge.y();
+    }
+    env().Move(*pane, anchor + QPointF(c.dx * (tol + twip), c.dy * (tol + twip)));
+    EXPECT_FALSE(e().RDOS.Visible());
+    EXPECT_TRUE(pane->HasFocus());
+  }
+}
+
 TEST_F(PopupPaneTest, ARightPressTakesTheEnlargedPopUpDownAndThePaneBelowIgnoresTheRelease) {
   ShowSmallPopup("river");
   // On the small pop-up a right press does nothing.
@@ -358,8 +450,8 @@ TEST_F(PopupPaneTest, TheHintBoxLooksUpAWordSelectedInItButNotAnItalicReference)
   box.SetSelText("Topic");
   box.SetVisible(true);
 
-  // A click on the reference opens a topic (the exercises' part): nothing
-  // is looked up.
+  // A click on the reference opens a topic (see the exercise's hint box
+  // below): nothing is looked up.
   ClickAt(box, box.Length() - 2);
   EXPECT_FALSE(e().RHD.Visible());
 
@@ -414,7 +506,8 @@ TEST_F(PopupPaneTest, AKeyReleaseEmptiesTheClipboardInThePopUpsAndTheHeadwordPan
     RichTextBox* pane;
     bool clears;
   };
-  const Case cases[] = {{&e().RHD, true}, {&e().RHDBT, true}, {&e().RTD, true}, {&e().Rcachhoc, false}};
+  const Case cases[] = {
+      {&e().RHD, true}, {&e().RHDBT, true}, {&e().RTD, true}, {&e().RAmthanh, false}, {&e().Rcachhoc, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pane->Name());
     c.pane->SetVisible(true);
@@ -457,6 +550,58 @@ TEST_F(PopupPaneTest, TheStudyGuideTakesNoTypingAndEscLeavesIt) {
   EXPECT_FALSE(guide.Visible());
   EXPECT_FALSE(e().Frame1.Visible());
   EXPECT_TRUE(e().but9.HasFocus());
+}
+
+}  // namespace
+
+// ---- the hint box in an exercise -------------------------------------------------------
+
+namespace {
+
+class HintBoxEventsTest : public exercisetest::ExerciseTest {
+ protected:
+  // A unit's first exercise open, with a hint in the box that names a word
+  // and a structure topic (italic, as the hint box writes its references).
+  void SetUp() override {
+    ExerciseTest::SetUp();
+    e().but13.Click();
+    env().Key(vk::kReturn, 13);
+    ASSERT_TRUE(e().RDT.Visible());
+    RichTextBox& box = e().RHDBT;
+    box.Move(900, 900, 7000, 2000);
+    box.SetText("walk to the river, see ");
+    ref_start_ = box.Length();
+    box.SetSelStart(ref_start_);
+    box.SetSelItalic(true);
+    box.SetSelText(X1("Mạo từ"));
+    G().HintRefCount = 1;
+    G().HintRefs[1] = {static_cast<std::int16_t>(ref_start_), static_cast<std::int16_t>(box.Length()), 2};
+    box.SetVisible(true);
+  }
+  void ClickAt(RichTextBox& pane, int pos) {
+    env().Move(pane, pane.CharToPixel(pos));
+    env().ClickChar(pane, pos);
+  }
+  int ref_start_ = 0;
+};
+
+TEST_F(HintBoxEventsTest, AClickOnAnItalicReferenceOpensItsTopicAndLooksNothingUp) {
+  ClickAt(e().RHDBT, ref_start_ + 2);
+  ASSERT_TRUE(e().RVP2.Visible());
+  EXPECT_TRUE(e().Frame3.Visible());
+  EXPECT_NE(e().RVP2.Text().find("walk to school."), Bytes::npos);
+  EXPECT_FALSE(e().RHD.Visible());
+}
+
+TEST_F(HintBoxEventsTest, AClickOnAPlainWordOpensNoTopic) {
+  RichTextBox& box = e().RHDBT;
+  ClickAt(box, 2);
+  EXPECT_FALSE(e().RVP2.Visible());
+  env().Move(box, box.CharToPixel(14));
+  env().DoubleClickChar(box, 14);  // "river, " selects "river"
+  EXPECT_FALSE(e().RVP2.Visible());
+  ASSERT_TRUE(e().RHD.Visible());
+  EXPECT_EQ(G().CurWord, "river");
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 // of the section, a letter opening the headword pane, every release
 // emptying the clipboard.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "lessons/word_list.h"
 #include "main_window/word_list_pane_events.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/rich_doc.h"
 #include "platform/vbrt.h"
@@ -136,6 +141,107 @@ TEST_F(WordListPaneTest, DeletingEveryWordClosesTheSectionAndEmptiesTheFile) {
   // The next click says there is nothing to show.
   EXPECT_EQ(MessagesDuring([&] { ClickControl(e().but2); }).size(), 1u);
   EXPECT_FALSE(rchon().Visible());
+}
+
+TEST_F(WordListPaneTest, YesRenumbersTheEntriesLeftFromOne) {
+  env().dialogs().answers = {6};
+  Drag(rchon(), kLine[1] + 1, kWord[1] + 3);
+  ASSERT_EQ(env().dialogs().calls.size(), 1u);
+  EXPECT_EQ(env().dialogs().calls[0].prompt, "Xoa tu vung  1 khong?");
+  EXPECT_EQ(rchon().Text(), " 1\t\triver\r 2\t\tslowly\r");
+  EXPECT_EQ(G().ChosenCount, 2);
+  EXPECT_EQ(Stored(), (std::vector<Bytes>{"river", "slowly"}));
+  // The words keep their sentences under their new numbers.
+  env().DoubleClickChar(rchon(), 10 + 5);
+  EXPECT_EQ(e().RHD.Text(), "Please speak slowly.");
+}
+
+TEST_F(WordListPaneTest, InANarrowPaneTheListLinesDecideWhatADragDeletesAndWhatAClickPicks) {
+  // Panes so narrow that each entry wraps: the word stands on a screen line
+  // of its own below its number, and the screen lines no longer count the
+  // entries.
+  struct Selection {
+    const char* name;
+    int from, to;
+    const char* asked;
+  };
+  const Selection drags[] = {
+      {"line 1's number and part of its word", kLine[1] + 1, kWord[1] + 3, "Xoa tu vung  1 khong?"},
+      {"line 2's number and word", kLine[2] + 1, kWord[2] + 5, "Xoa tu vung  2 khong?"},
+      {"lines 2 and 3", kLine[2] + 1, kWord[3] + 3, "Xoa cac tu vung  2 -  3 khong?"},
+      {"line 3 up to its end", kLine[3], kWord[3] + 7, "Xoa tu vung  3 khong?"},
+  };
+  for (const double width : {1500.0, 900.0}) {
+    SCOPED_TRACE(width);
+    rchon().SetWidth(width);
+    ASSERT_GE(rchon().GetLineFromChar(rchon().Length() - 1), 5) << "each entry takes two screen lines";
+    for (const Selection& d : drags) {
+      SCOPED_TRACE(d.name);
+      env().dialogs().calls.clear();
+      env().dialogs().answers = {7};
+      Drag(rchon(), d.from, d.to);
+      ASSERT_EQ(env().dialogs().calls.size(), 1u);
+      EXPECT_EQ(env().dialogs().calls[0].prompt, d.asked);
+      EXPECT_EQ(rchon().Text(), kList);
+    }
+    // A click on a word the pane put on a line of its own picks that word.
+    for (int line = 1; line <= 3; ++line) {
+      env().ClickChar(rchon(), kWord[line] + 1);
+      EXPECT_EQ(G().CurWord, (std::vector<Bytes>{"walk", "river", "slowly"})[static_cast<std::size_t>(line - 1)]);
+      EXPECT_EQ(rchon().SelStart(), kWord[line]);
+      EXPECT_EQ(rchon().SelText(), G().CurWord);
+    }
+  }
+  // Yes deletes the entry asked about and no other.
+  env().dialogs().answers = {6};
+  Drag(rchon(), kLine[2] + 1, kWord[2] + 3);
+  EXPECT_EQ(rchon().Text(), " 1\t\twalk\r 2\t\tslowly\r");
+  EXPECT_EQ(Stored(), (std::vector<Bytes>{"walk", "slowly"}));
+}
+
+// While it lives, files this process writes cannot grow past `bytes` (the
+// write fails instead), whoever runs the test.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_signal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_signal_)(int);
+};
+
+TEST_F(WordListPaneTest, ADeleteWhoseWriteFailsLeavesTheFileAndTheListAsTheyWere) {
+  const std::string before = env().dir().Read("data.c");
+  env().dialogs().answers = {6};
+  {
+    // The new list (two records, 48 bytes) cannot be written whole.
+    FileSizeLimit limit(30);
+    EXPECT_THROW(Drag(rchon(), kLine[2] + 1, kWord[2] + 3), platform::PlatformError);
+  }
+  EXPECT_EQ(env().dialogs().calls.size(), 1u);
+  EXPECT_EQ(env().dir().Read("data.c"), before);
+  for (const auto& entry : std::filesystem::directory_iterator(env().dir().path()))
+    EXPECT_EQ(entry.path().filename().string().find("data.c."), std::string::npos) << entry.path();
+  // The list in memory and on screen is the one the file still holds.
+  EXPECT_EQ(G().ChosenCount, 3);
+  EXPECT_EQ((std::vector<Bytes>{lumeran::ChosenWord(1), lumeran::ChosenWord(2), lumeran::ChosenWord(3)}),
+            (std::vector<Bytes>{"walk", "river", "slowly"}));
+  EXPECT_EQ(rchon().Text(), kList);
+  // Once the write can succeed the same delete goes through.
+  env().dialogs().answers = {6};
+  Drag(rchon(), kLine[2] + 1, kWord[2] + 3);
+  EXPECT_EQ(rchon().Text(), " 1\t\twalk\r 2\t\tslowly\r");
+  EXPECT_EQ(Stored(), (std::vector<Bytes>{"walk", "slowly"}));
 }
 
 TEST_F(WordListPaneTest, PartOfAWordAsksNothingAndActsAsAClick) {

@@ -4,10 +4,13 @@
 // sentence, <Next> and <Back> step, F6 switches the word line, Esc leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/lesson_text.h"
 #include "core/program.h"
+#include "exercises/exercise_engine.h"
 #include "lessons/word_order.h"
 #include "main_window/reading_env.h"
 #include "platform/rich_doc.h"
@@ -67,6 +70,32 @@ class WordOrderPaneTest : public ReadingTest {
     const std::size_t at = line.find(" " + word + " ", static_cast<std::size_t>(v.XTPrefixLen));
     EXPECT_NE(at, Bytes::npos) << word;
     return v.XTLineStart + static_cast<int>(at);
+  }
+  // The open lesson's sentence tables replaced by a text of these sentences
+  // (the first is the title, each translated "cau k"), and the exercise
+  // started again on it by F6 twice (word mode off, then on).
+  void UseLesson(const std::vector<Bytes>& sentences) {
+    Bytes text = "_" + sentences.at(0) + "\r_\t";
+    std::vector<Bytes> trans{"cau 1"};
+    for (std::size_t i = 1; i < sentences.size(); ++i) {
+      text += sentences[i] + "_";
+      trans.push_back("cau " + std::to_string(i + 1));
+    }
+    G().ItemText = text;
+    lumeran::MarkSentences();
+    G().LessonTrans = trans;
+    Type(vk::kF6);
+    Type(vk::kF6);
+    ASSERT_TRUE(G().XTWordMode);
+  }
+  // Puts a known word line in place of the shuffled one.
+  void SetLine(const Bytes& line) {
+    auto& v = WordOrder();
+    rxep().SetSelStart(v.XTLineStart);
+    rxep().SetSelLength(static_cast<int>(v.XTLine.size()));
+    rxep().SetSelText(line);
+    v.XTLine = v.XTLineSaved = line;
+    lumeran::MarkXepTuPrefix(rxep());
   }
   // A right click on the character at pos, with the carry click it makes.
   void RightClick(int pos) { env().ClickChar(rxep(), pos, platform::kRightButton); }
@@ -285,6 +314,195 @@ TEST_F(WordOrderPaneTest, EscLeavesTheExerciseFirstAndTheLessonStays) {
   Type(vk::kEscape, 27);
   EXPECT_FALSE(e().R2.Visible());
   EXPECT_TRUE(e().R1.Visible());
+}
+
+TEST_F(WordOrderPaneTest, NextDecidesItsZoneBeforeTheNewSentenceIsWritten) {
+  // The next sentence's question is ten characters longer, so its <Back>
+  // comes to stand under the place where <Next> was clicked.
+  UseLesson({"Title", "We go to school.", "We walk to the big school.", "They like green rivers."});
+  auto& v = WordOrder();
+  ASSERT_EQ(v.XTSentence, "We go to school.");
+  const std::int32_t pos = G().NextStart + 3;  // ClickZone clicks its third character
+  ClickZone(G().NextStart);
+  ASSERT_EQ(v.XTSentence, "We walk to the big school.");
+  ASSERT_TRUE(G().BackStart < pos && pos <= G().BackEnd) << "the clicked place is now in <Back>";
+  // The click was a <Next> only: no <Back> was counted, so the sentence is
+  // not set afresh, and the sentences that follow come one by one.
+  EXPECT_EQ(G().XTStep2, 0);
+  EXPECT_EQ(G().XTSentIndex, 3);
+  Type(vk::kReturn, 13);
+  Type(vk::kReturn, 13);
+  EXPECT_EQ(v.XTSentence, "They like green rivers.");
+}
+
+TEST_F(WordOrderPaneTest, WhileOneBackWasClickedSinceNextEnterAdvancesTwoSentences) {
+  UseLesson({"Title", "We go to school.", "They like green rivers.", "I read a good book.", "She has a cat.",
+             "He plays the old piano.", "You sing very well."});
+  auto& v = WordOrder();
+  struct Step {
+    const char* name;
+    int action;  // 0 <Next>, 1 <Back>, 2 Enter twice (the answer, then the next sentence)
+    const char* sentence;
+    int step2;
+  };
+  const Step steps[] = {
+      {"<Next>", 0, "They like green rivers.", 0},
+      {"<Back>: the same sentence afresh", 1, "They like green rivers.", 1},
+      {"Enter: two sentences on", 2, "She has a cat.", 1},
+      {"Enter again: two more", 2, "You sing very well.", 1},
+      {"a second <Back>: one back", 1, "He plays the old piano.", 2},
+      {"Enter: one on again", 2, "You sing very well.", 2},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    if (s.action == 0) ClickZone(G().NextStart);
+    if (s.action == 1) ClickZone(G().BackStart);
+    if (s.action == 2) {
+      Type(vk::kReturn, 13);
+      ASSERT_TRUE(v.XTAnswerShown);
+      Type(vk::kReturn, 13);
+    }
+    EXPECT_EQ(v.XTSentence, s.sentence);
+    EXPECT_EQ(G().XTStep2, s.step2);
+    EXPECT_FALSE(v.XTAnswerShown);
+  }
+}
+
+TEST_F(WordOrderPaneTest, OneSentenceQuestionsOfOneTwoOrAlikeWordsSetUpAndFinish) {
+  auto& v = WordOrder();
+  struct Case {
+    Bytes sentence, line;
+  };
+  const Case cases[] = {{"Hi", "Hi "}, {"Go home", "Go home "}, {"No no no", "No no no "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    // As the exercise engine serves a word-order question.
+    G().ItemText = c.sentence;
+    G().ExplText = "nghia";
+    lumeran::ShowWordOrderQuestion();
+    EXPECT_EQ(v.XTSentence, c.sentence);
+    EXPECT_EQ(v.XTLine, c.line) << "nothing can be out of order";
+    EXPECT_EQ(PaneLine(), c.line);
+    EXPECT_EQ(LineColours(), std::string(c.line.size(), 'B')) << "the line is right from the start";
+    EXPECT_NE(rxep().Text().find("nghia\r\r"), Bytes::npos);
+    Type(vk::kReturn, 13);
+    EXPECT_TRUE(v.XTAnswerShown);
+    const Bytes answer = "<Next>\r\r" + c.sentence;
+    ASSERT_GE(rxep().Text().size(), answer.size());
+    EXPECT_EQ(rxep().Text().substr(rxep().Text().size() - answer.size()), answer) << "no '!'";
+    // The next Enter sets the one sentence again.
+    Type(vk::kReturn, 13);
+    EXPECT_FALSE(v.XTAnswerShown);
+    EXPECT_EQ(v.XTSentence, c.sentence);
+    EXPECT_EQ(PaneLine(), c.line);
+  }
+}
+
+TEST_F(WordOrderPaneTest, BlanksTypedIntoThePaneNeverLetAMoveReachPastTheWordLine) {
+  auto& v = WordOrder();
+  const Bytes kLine = "I school to walk ";
+  const Bytes nav = "\r\r\r\r\r<Back>    <Next>";
+  struct Case {
+    const char* name;
+    int at;  // where the blank is typed, from the line's start
+  };
+  const Case cases[] = {{"in the translation", -4}, {"at the line's start", 0}, {"inside the blue beginning", 1},
+                        {"before a word still to place", 9}, {"at the line's end", 17}, {"after <Next>", 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Type(vk::kF6);
+    Type(vk::kF6);
+    SetLine(kLine);
+    ASSERT_EQ(v.XTPrefixLen, 2);
+    const Bytes head = rxep().Text().substr(0, static_cast<std::size_t>(v.XTLineStart));
+    rxep().SetSelStart(std::min(v.XTLineStart + c.at, rxep().Length()));
+    Type(vk::kSpace, ' ');
+    const bool typed_after = c.at > 17;
+    // Right clicks on each word after the blue beginning in turn, then the
+    // answer.
+    for (const Bytes word : {"walk", "to", "school", "walk"}) {
+      const Bytes text = rxep().Text();
+      const std::size_t at = text.find(" " + word + " ", static_cast<std::size_t>(v.XTLineStart));
+      if (at == Bytes::npos || at > text.size() - nav.size()) continue;
+      RightClick(static_cast<int>(at) + 2);
+    }
+    Type(vk::kReturn, 13);
+    const Bytes text = rxep().Text();
+    // The moves stay on the word line: what comes after it is as it was
+    // (but for a blank typed there), the instruction and the translation
+    // keep their words, and no word of the line is lost, cut or doubled.
+    // (A line that the typed blank pushed on takes the place of the CR
+    // before it when it is put back: the state's positions no longer meet
+    // the pane's.)
+    EXPECT_EQ(text.substr(0, head.size() - 4), head.substr(0, head.size() - 4));
+    const std::size_t nav_at = text.find(nav);
+    ASSERT_NE(nav_at, Bytes::npos) << text;
+    const Bytes tail = text.substr(nav_at + nav.size());
+    EXPECT_TRUE(tail == (typed_after ? " " : "") + Bytes("!\r\rI walk to school.") ||
+                tail == (typed_after ? " " : "") + Bytes("\r\rI walk to school."))
+        << tail;
+    Bytes expected_head = head;
+    if (c.at < 0) expected_head.insert(expected_head.size() + static_cast<std::size_t>(c.at), " ");
+    auto words = [](Bytes t) {
+      std::replace(t.begin(), t.end(), '\r', ' ');
+      std::vector<Bytes> w = platform::Split(t, ' ');
+      w.erase(std::remove(w.begin(), w.end(), Bytes()), w.end());
+      std::sort(w.begin(), w.end());
+      return w;
+    };
+    EXPECT_EQ(words(text.substr(0, nav_at)), words(expected_head + " I school to walk")) << text;
+  }
+}
+
+TEST_F(WordOrderPaneTest, ADoubleClickBeforeACarryPutsTheLastAcceptedLineBack) {
+  auto& v = WordOrder();
+  SetLine("I school to walk ");
+  const Bytes text = rxep().Text();
+  // A double click above the word line looks nothing up; the flag waits.
+  env().DoubleClickChar(rxep(), v.XTLineStart - 5);
+  ASSERT_TRUE(G().DblClickFlag);
+  // The carry click that follows puts the line back instead of carrying
+  // the right word.
+  RightClick(WordAfterPrefix("walk") + 1);
+  EXPECT_EQ(rxep().Text(), text);
+  EXPECT_EQ(v.XTPrefixLen, 2);
+  EXPECT_FALSE(G().DblClickFlag);
+  EXPECT_EQ(rxep().SelLength(), 0);
+  EXPECT_TRUE(G().CurWord.empty());
+  // The next right click carries it.
+  RightClick(WordAfterPrefix("walk") + 1);
+  EXPECT_EQ(v.XTLine, "I walk school to ");
+  EXPECT_EQ(v.XTPrefixLen, 7);
+}
+
+TEST_F(WordOrderPaneTest, CtrlHeldShowsTheSecondDictionarysEntryUntilItIsReleased) {
+  ASSERT_TRUE(e().RDOS.Visible()) << "the key help F6 put at the top";
+  rxep().SetSelStart(WordAfterPrefix("walk") + 2);
+  env().KeyDown(vk::kControl);
+  env().Pump();
+  ASSERT_TRUE(e().RDOS.Visible());
+  EXPECT_NE(e().RDOS.Text().find(X1("đi bộ")), Bytes::npos) << "the key help gave way to the entry";
+  env().KeyUp(vk::kControl);
+  env().Pump();
+  EXPECT_FALSE(e().RDOS.Visible());
+  EXPECT_TRUE(G().CtrlLookupText.empty());
+}
+
+TEST_F(WordOrderPaneTest, TheKeyHelpGoesOnceThePointerLeavesItsSquareAndEachSentenceStartsAgain) {
+  auto& v = WordOrder();
+  ASSERT_TRUE(e().RDOS.Visible());
+  const double tol = G().MoveTolerance / 15.0;  // in pixels
+  const QPointF anchor(200, 100);
+  env().Move(rxep(), anchor);
+  EXPECT_EQ(v.HintRxep, 1);
+  env().Move(rxep(), anchor + QPointF(tol - 2, -(tol - 2)));
+  EXPECT_TRUE(e().RDOS.Visible()) << "still inside the square";
+  env().Move(rxep(), anchor + QPointF(0, tol + 2));
+  EXPECT_FALSE(e().RDOS.Visible());
+  EXPECT_EQ(v.HintRxep, 2);
+  // A new sentence watches the pointer afresh.
+  ClickZone(G().NextStart);
+  EXPECT_EQ(v.HintRxep, 0);
 }
 
 }  // namespace

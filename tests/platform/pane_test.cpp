@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTextEdit>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -396,6 +397,26 @@ TEST_F(PaneTest, LinesCountVisualLinesAtThePaneWidth) {
   pane->SetVisible(false);
   pane->SetWidth(3000);
   EXPECT_GT(pane->GetLineFromChar(pane->Length()), wide);
+}
+
+TEST_F(PaneTest, TabsStopEveryHalfInch) {
+  // Half an inch is 720 twips, 48 pixels: each tab takes the text to the
+  // next stop, however far before it the text ended.
+  pane->SetText("\tx\tx\tx\twide words\tx");
+  const double first = pane->CharToPixel(1).x();
+  EXPECT_DOUBLE_EQ(pane->CharToPixel(3).x() - first, 48);
+  EXPECT_DOUBLE_EQ(pane->CharToPixel(5).x() - first, 96);
+  // After the words, the first stop past their end.
+  const double after = pane->CharToPixel(18).x() - first;
+  EXPECT_DOUBLE_EQ(std::fmod(after, 48), 0) << after;
+  EXPECT_GT(after, pane->CharToPixel(16).x() - first);
+  EXPECT_LE(after - 48, pane->CharToPixel(16).x() - first);
+  // Ten short tabbed items stand on one line of a pane 560 pixels wide.
+  Bytes items;
+  for (int j = 1; j <= 10; ++j) items += "\t " + std::to_string(j);
+  pane->SetText(items);
+  pane->SetWidth(560 * 15);
+  EXPECT_EQ(pane->GetLineFromChar(pane->Length()), 0);
 }
 
 // ---- events -----------------------------------------------------------------------------------

@@ -47,11 +47,8 @@ struct Built {
 TEST(ListeningStore, SampleItemsReadBackAsTheTutorReadsThem) {
   Built b(Sample());
   ASSERT_TRUE(b.result.ok) << Errors(b.result.diags);
-  // Only the duplicate choice of lesson 7 is warned about.
   const std::string warnings = Warnings(b.result.diags);
-  EXPECT_NE(warnings.find("lesson7.txt:11: record 20: choice 3 is the right choice again"), std::string::npos)
-      << warnings;
-  EXPECT_EQ(warnings.find("transcript"), std::string::npos) << warnings;
+  EXPECT_EQ(warnings.find("listening"), std::string::npos) << warnings;
 
   builder::Diagnostics d;
   const std::optional<builder::ListeningStoreFiles> store = builder::ReadListeningStore(b.dir, d);
@@ -59,7 +56,7 @@ TEST(ListeningStore, SampleItemsReadBackAsTheTutorReadsThem) {
   EXPECT_EQ(fs::file_size(b.dir / "dataN.vt"), 556u * 4);
   const builder::TokenLoop loop = builder::LoopOverBytes(store->text);
 
-  const std::vector<int> per_lesson = {6, 6, 2, 1, 2, 1, 2, 1, 2};
+  const std::vector<int> per_lesson = {24, 20, 23, 21, 22, 25, 22, 21, 23};
   std::vector<int> counted(10, 0);
   std::set<std::int32_t> padding_positions;
   int previous = 1;
@@ -88,8 +85,9 @@ TEST(ListeningStore, SampleItemsReadBackAsTheTutorReadsThem) {
   EXPECT_EQ(first.header, "1 1");
   EXPECT_EQ(first.parts[0], X1("Last summer, my family went to the beach for a day."));
   EXPECT_EQ(first.parts[1], first.parts[0]);
-  // Lesson 5's right choice keeps its "-" in the store; the tutor drops it.
-  const builder::ListeningItemRead hoa = builder::ReadListeningItem(loop, store->index[15]);
+  // Lesson 5 (from record 89) starts with a right choice that keeps its "-"
+  // in the store; the tutor drops it.
+  const builder::ListeningItemRead hoa = builder::ReadListeningItem(loop, store->index[88]);
   EXPECT_EQ(hoa.header, "5 1");
   EXPECT_EQ(hoa.parts[1], X1("-This is my new friend, Hoa."));
 }
@@ -158,16 +156,19 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"NoItem", 3, "#! nothing\n", "no item", true},
         SourceCase{"MissingLesson", 4, "-", "lesson4.txt: missing", true},
         SourceCase{"LessonTen", -1, "@@ 1\na\nb\nc\nd\ne\n", "lesson1.txt to lesson9.txt", true},
-        // Recording 3 has one segment per sentence after the title: two.
-        SourceCase{"SegmentPastTheRecording", 3, "@@ 3\n" + kWeather + "\na\nb\nc\nd\n",
-                   "segment 3 of recording 3, which has 2 segments", true},
         SourceCase{"TranscriptNotTheSentence", 3, "@@ 2\n" + kWeather + "\na\nb\nc\nd\n",
-                   "is not what segment 2 plays", false},
-        SourceCase{"UnspeakableTranscript", 9,
-                   "@@ 1\n“It is late,” she said.\na\nb\nc\nd\n@@ 2\nGood night and sweet dreams.\na\nb\nc\nd\n",
-                   "the voice refuses", false},
-        SourceCase{"SameChoiceShownTwice", 3, "@@ 1\n" + kWeather + "\n" + kWeather + "\n-a\na\nb\n",
-                   "choice 3 \"a\" reads like an earlier choice", false}),
+                   "lesson3.txt:1: the transcript \"It is sunny and warm today.\" is not what segment 2 plays", true},
+        // Recording 3 has one segment per sentence after the title of entry
+        // 402: 23.
+        SourceCase{"SegmentPastTheRecording", 3, "@@ 24\n" + kWeather + "\na\nb\nc\nd\n",
+                   "lesson3.txt:1: segment 24 plays no sentence of reading entry 402", true},
+        SourceCase{"UnspeakableTranscript", 9, "@@ 1\n“It is late,” she said.\na\nb\nc\nd\n",
+                   "lesson9.txt:1: record 179: the transcript holds characters the voice refuses", true},
+        SourceCase{"RightChoiceTwice", 3, "@@ 1\n" + kWeather + "\n" + kWeather + "\na\n" + kWeather + "\nb\n",
+                   "lesson3.txt:1: record 45: choice 3 \"It is sunny and warm today.\" reads like choice 1", true},
+        SourceCase{"ChoicesThatReadTheSame", 3, "@@ 1\n" + kWeather + "\n" + kWeather + "\n-a\n a \nb\n",
+                   "choice 3 \"a\" reads like choice 2", true},
+        SourceCase{"ChoicesThatDiffer", 3, "@@ 1\n" + kWeather + "\n-" + kWeather + "\n-a\nA\nb\n", "", false}),
     [](const ::testing::TestParamInfo<SourceCase>& i) { return std::string(i.param.name); });
 
 TEST(ListeningStore, MoreItemsThanRecordsAreRefused) {

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
 #include "lib/build.h"
 #include "lib/questions.h"
 #include "platform/files.h"
+#include "platform/vbrt.h"
 #include "support/platform_env.h"
 #include "tools/builder_test_support.h"
 
@@ -253,6 +255,11 @@ TEST(QuestionStore, WarnsWhereTheTutorWouldMisbehaveQuietly) {
   builder::SourceFiles s = Units({25, 25, 25, 25, 25, 25, 25, 25, 24});
   s["questions/unit2.txt"] += "@@ Q 4 13\nA *b_ c *d_.\n@@ E\nChung.\n^1\nMột.\n?5\n";
   s["questions/unit5.txt"] += "@@ Q 3 0\nGo home now.\n";
+  // A multiple-choice question may leave its last options to the general
+  // hint, but not explain a fifth.
+  const std::string choice = "@@ Q 1 10\nWe ___ home.\n+go\n+goes\n+going\n+went\n+A\n@@ E\nChung.\n";
+  s["questions/unit6.txt"] += choice + "^A\nA.\n^B\nB.\n";
+  s["questions/unit7.txt"] += choice + "^A\nA.\n^B\nB.\n^C\nC.\n^D\nD.\n^E\nE.\n";
   s["topics/001.txt"] = "*Mục\nx\n";
   s["topics/002.txt"] = "Không đánh dấu được\nx\n";
   s["questions/topic002.txt"] = "@@ Q 4 13\nA *b_.\n";
@@ -276,6 +283,8 @@ TEST(QuestionStore, WarnsWhereTheTutorWouldMisbehaveQuietly) {
   EXPECT_NE(w.find("heading 40 has no instruction line in the topics' table"), std::string::npos) << w;
   EXPECT_NE(w.find("unit 9 has 24 questions"), std::string::npos) << w;
   EXPECT_NE(w.find("1 \"^\" sections for 2 blanks"), std::string::npos) << w;
+  EXPECT_NE(w.find("5 \"^\" sections for 4 options"), std::string::npos) << w;
+  EXPECT_EQ(w.find("2 \"^\" sections"), std::string::npos) << w;
   EXPECT_NE(w.find("topic reference in unit 2"), std::string::npos) << w;
   EXPECT_NE(w.find("fewer than four words"), std::string::npos) << w;
   EXPECT_NE(w.find("topic 2 cannot be marked"), std::string::npos) << w;
@@ -286,26 +295,59 @@ TEST(QuestionStore, TheSampleQuestionsServeEveryUnitAndTheMarkableTopics) {
   const fs::path dir = fs::path(tmp.path()) / "data";
   const builder::BuildResult r = BuildSources(buildertest::SampleSources({"questions/", "topics/"}), dir);
   ASSERT_TRUE(r.ok) << Errors(r.diags);
-  EXPECT_EQ(Warnings(r.diags), "");
+  // Only the one-word and the two-word word-order sentences are warned
+  // about: they are there on purpose.
+  const std::string warnings = Warnings(r.diags);
+  EXPECT_EQ(r.diags.warnings().size(), 2u) << warnings;
+  EXPECT_NE(warnings.find("fewer than four words"), std::string::npos) << warnings;
   const ReadStore st = Read(dir);
   const std::vector<long> first = builder::FirstQuestions(st.counts);
   auto parts = [&](long q) { return builder::SplitQuestion(st.Question(q)); };
+  // The word-order sentences (kind 3), by the number of their words.
+  std::map<long, int> word_order;  // words -> sentences
+  auto count_word_order = [&](long q) {
+    const builder::QuestionParts p = parts(q);
+    if (p.kind != 3) return false;
+    EXPECT_EQ(p.body.find('\r'), Bytes::npos) << "question " << q << " is one line";
+    EXPECT_FALSE(st.Explanation(q).empty()) << "question " << q << " gives the sentence's meaning";
+    ++word_order[static_cast<long>(platform::Split(platform::Trim(p.body), ' ').size())];
+    return true;
+  };
   // Unit 1 lists four exercises, the last of 35 questions; every other unit
-  // at least two. No question repeats within a unit, every one explains
-  // itself, and none is a word-order question.
+  // at least two. No question repeats within a unit and every one explains
+  // itself. Word order serves the tenses and everyday vocabulary, not the
+  // units whose answers are single words or parts.
   EXPECT_EQ(st.counts[0], 110);
   for (int u = 1; u <= 9; ++u) {
     SCOPED_TRACE("unit " + std::to_string(u));
     const long c = st.counts[static_cast<std::size_t>(u - 1)];
     EXPECT_GE(c, 50);
     std::set<Bytes> texts;
+    int unit_word_order = 0;
     for (long k = 0; k < c; ++k) {
       const long q = first[static_cast<std::size_t>(u - 1)] + k;
       EXPECT_TRUE(texts.insert(st.Question(q)).second) << "question " << k + 1 << " repeats";
-      EXPECT_GT(st.Explanation(q).size(), 10u) << "question " << k + 1;
-      EXPECT_NE(parts(q).kind, 3) << "question " << k + 1;
+      if (count_word_order(q)) {
+        ++unit_word_order;
+      } else {
+        EXPECT_GT(st.Explanation(q).size(), 10u) << "question " << k + 1;
+      }
     }
+    EXPECT_EQ(unit_word_order > 0, u == 3 || u == 9);
   }
+  // Among them a sentence of one word and one of two.
+  EXPECT_EQ(word_order[1], 1);
+  EXPECT_EQ(word_order[2], 1);
+  // The markable topics on the order of words (adjectives, adverbs,
+  // questions) have word-order questions too.
+  for (long t : {119, 135, 274, 275}) {
+    SCOPED_TRACE("topic " + std::to_string(t));
+    const std::size_t group = static_cast<std::size_t>(t + 8);
+    int topic_word_order = 0;
+    for (long k = 0; k < st.counts[group]; ++k) topic_word_order += count_word_order(first[group] + k);
+    EXPECT_GE(topic_word_order, 1);
+  }
+  EXPECT_GE(word_order.size(), 4u) << "sentences of several lengths";
   // The preliminary tests: each exercise holds at least three fill-in,
   // three multiple-choice and three find-the-error questions.
   for (int u : {5, 6}) {

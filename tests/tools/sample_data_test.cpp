@@ -44,11 +44,16 @@ builder::BuildResult* SampleData::result_ = nullptr;
 
 TEST_F(SampleData, BuildsWithNothingToWarnAboutButWhatIsMeant) {
   ASSERT_TRUE(result_->ok) << Errors(result_->diags);
-  // The recording left out on purpose, and the tiny dictionary's line count.
+  // The recording left out on purpose, the tiny dictionary's line count,
+  // and the one-word and two-word word-order questions of unit 9.
   const std::string warnings = Warnings(result_->diags);
-  EXPECT_EQ(result_->diags.warnings().size(), 3u) << warnings;  // and listening lesson 7's duplicate choice
+  EXPECT_EQ(result_->diags.warnings().size(), 4u) << warnings;
   EXPECT_NE(warnings.find("sound/9.wav is left out on purpose"), std::string::npos) << warnings;
   EXPECT_NE(warnings.find("fewer than 336,946"), std::string::npos) << warnings;
+  std::size_t short_sentences = 0;
+  for (std::size_t at = warnings.find("unit9.txt:"); at != std::string::npos; at = warnings.find("unit9.txt:", at + 1))
+    if (warnings.find("fewer than four words", at) < warnings.find('\n', at)) ++short_sentences;
+  EXPECT_EQ(short_sentences, 2u) << warnings;
   const std::string& report = result_->report;
   EXPECT_NE(report.find("reading list: 408 entries, 5 headings"), std::string::npos) << report;
   EXPECT_NE(report.find("speaking list: 2025 entries"), std::string::npos) << report;
@@ -60,7 +65,7 @@ TEST_F(SampleData, BuildsWithNothingToWarnAboutButWhatIsMeant) {
   EXPECT_NE(report.find("beautifull -> beautiful"), std::string::npos) << report;
   // The tutorial's regions each begin a sentence.
   for (const char* start : {" 700-", " 986-", " 1143-"}) EXPECT_NE(report.find(start), std::string::npos) << start;
-  EXPECT_NE(report.find("data.c: written from wordlist.tsv (3 words)"), std::string::npos) << report;
+  EXPECT_NE(report.find("data.c: written from wordlist.tsv (12 words)"), std::string::npos) << report;
 }
 
 TEST_F(SampleData, HasEightRecordingsAndTheNinthLeftOut) {
@@ -69,7 +74,10 @@ TEST_F(SampleData, HasEightRecordingsAndTheNinthLeftOut) {
     const fs::path wave = Dir() / ("sound/" + std::to_string(n) + ".wav");
     const std::optional<std::vector<std::int32_t>> b = builder::ReadSegmentBounds(Dir() / "DataS", n);
     ASSERT_TRUE(b.has_value()) << n;
-    EXPECT_EQ(b->size(), n == 1 ? 7u : n == 2 ? 8u : 2u) << n;
+    // One segment per sentence after the title of entry 399 + n, one per
+    // item of listening lesson n.
+    const std::size_t sentences[] = {24, 20, 23, 21, 22, 25, 22, 21, 23};
+    EXPECT_EQ(b->size(), sentences[n - 1]) << n;
     EXPECT_EQ(fs::exists(wave), n != 9) << n;
   }
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "core/coded_store.h"
+#include "core/speech.h"
 #include "core/text_at_caret.h"
 #include "lessons/listening.h"
 #include "lib/lesson_corpora.h"
@@ -47,17 +47,6 @@ int LessonNumber(const std::string& leaf) {
   return digits[0] - '0';
 }
 
-// Whether the voice speaks a text when the lesson has no recording: letters,
-// blanks and plain punctuation only (the tutor's character test).
-bool Speakable(const Bytes& text) {
-  for (const unsigned char c : text) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    const bool sign = c == '\'' || c == ' ' || c == '(' || (c >= ')' && c <= '?') || c == '!';
-    if (!letter && !sign) return false;
-  }
-  return true;
-}
-
 bool HeaderWellFormed(const Bytes& h) {
   const std::size_t blank = h.find(' ');
   if (blank == Bytes::npos || blank == 0 || blank + 1 >= h.size()) return false;
@@ -86,14 +75,14 @@ void CheckTranscript(const LessonTables& t, int lesson, long segment, const Byte
   const long entry = 399 + lesson;
   const long k = segment + 1;
   if (k > t.Sentences()) {
-    diags.Warning(at, "segment " + Num(segment) + " plays no sentence of reading entry " + Num(entry) + " (it has " +
-                          Num(t.Sentences() - 1) + " sentences after its title)");
+    diags.Error(at, "segment " + Num(segment) + " plays no sentence of reading entry " + Num(entry) + " (it has " +
+                        Num(t.Sentences() - 1) + " sentences after its title)");
     return;
   }
   const Bytes sentence = PlainSentence(t, k);
   if (sentence != platform::Trim(transcript))
-    diags.Warning(at, "the transcript " + Quote(transcript) + " is not what segment " + Num(segment) +
-                          " plays: sentence " + Num(k) + " of reading entry " + Num(entry) + " is " + Quote(sentence));
+    diags.Error(at, "the transcript " + Quote(transcript) + " is not what segment " + Num(segment) +
+                        " plays: sentence " + Num(k) + " of reading entry " + Num(entry) + " is " + Quote(sentence));
 }
 
 // Each real item's segment against the boundaries of its recording.
@@ -533,20 +522,22 @@ ListeningFacts CheckListeningStore(const ListeningStoreFiles& store, Diagnostics
     ++f.lesson_items[static_cast<std::size_t>(it.lesson)];
     if (it.segment < 1) diags.Error(at, who + "segment 0 plays nothing: segments count from 1");
 
-    // What the learner sees.
-    if (!Speakable(it.parts[0]))
-      diags.Warning(at, who + "the transcript holds characters the voice refuses (only letters, digits, blanks and "
-                              "plain punctuation): without the recording the item stays silent");
-    std::set<Bytes> shown;
+    // What the learner hears and sees.
+    if (!lumeran::IsSpeakable(it.parts[0]))
+      diags.Error(at, who + "the transcript holds characters the voice refuses (only letters, digits, blanks and "
+                            "plain punctuation): without the recording the item stays silent");
+    // Two choices that read the same cannot be told apart: a click on the
+    // first of two right ones would count as wrong.
+    std::vector<Bytes> shown;
     for (std::size_t k = 1; k <= static_cast<std::size_t>(kChoices); ++k) {
       const Bytes s = lumeran::ShownChoice(it.parts[k], true);
       if (s.empty()) diags.Warning(at, who + "choice " + Num(static_cast<long long>(k)) + " shows nothing");
-      if (k > 1 && it.parts[k] == it.parts[1])
-        diags.Warning(at, who + "choice " + Num(static_cast<long long>(k)) +
-                              " is the right choice again: of equal choices the later one counts as right");
-      else if (!shown.insert(s).second)
-        diags.Warning(at, who + "choice " + Num(static_cast<long long>(k)) + " " + Quote(s) +
-                              " reads like an earlier choice");
+      const auto same = std::find(shown.begin(), shown.end(), s);
+      if (same != shown.end())
+        diags.Error(at, who + "choice " + Num(static_cast<long long>(k)) + " " + Quote(s) + " reads like choice " +
+                            Num(static_cast<long long>(same - shown.begin() + 1)) +
+                            ": the four choices must differ");
+      shown.push_back(s);
     }
   }
   for (int l = 1; l <= kListeningLessons; ++l)

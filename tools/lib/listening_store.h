@@ -91,9 +91,8 @@ ListeningItemRead ReadListeningItem(const TokenLoop& loop, std::int32_t index_va
 // file at a text start, header and body ended; headers "L S" with one blank
 // and digits only; lessons in order, 1 to 9 each with an item, lesson-0
 // padding only after them; real items of segment 1 to 32767; bodies of five
-// parts without "_". Warned: choices that read the same (the later one of
-// two equal to the right one counts as right), empty choices, transcripts
-// the voice would refuse to speak.
+// parts without "_"; four choices that read differently; transcripts the
+// voice can speak. Warned: empty choices.
 struct ListeningFacts {
   std::vector<ListeningItemRead> items;  // per record (index i - 1)
   std::vector<long> lesson_items;        // per lesson 0..9

@@ -720,7 +720,10 @@ QuestionFacts CheckQuestionStore(const QuestionStore& store, Diagnostics& diags,
       } else if (parts.kind == 2) {
         what = "parts";
       }
-      if (sections > 0 && sections != expected)
+      // An option past the last section shows the general hint, as the
+      // question's own explanation; only a section too many is a slip.
+      const bool fewer_allowed = parts.kind == 1 && sections < expected;
+      if (sections > 0 && sections != expected && !fewer_allowed)
         diags.Warning(place(g, k), who + "the explanation has " + Num(sections) + " \"^\" sections for " +
                                        Num(expected) + " " + what);
     }

@@ -1,0 +1,271 @@
+#!/usr/bin/env bash
+# Listening, as a learner meets it on the sample data (1024 x 768): the
+# listening button lists nine "Unit" lines; the arrows and Enter open the
+# shortest lesson, whose sentence plays (through the silent output here)
+# while the question already answers clicks. In every item the choices are
+# clicked from the top until the transcript shows: a wrong choice greys, the
+# right one shows the transcript under "<Back>    <Next>"; then <Next>. After
+# the last item the list is back and the caption gives the first-click hits
+# out of the lesson's items (the bare title when there are none). Esc returns
+# to the menu on the listening button; a unit's button lists its exercises
+# and Esc leaves them; Esc and Yes quit, the opened line's caret kept in
+# record 10 of "data.Kcu". Screenshots of the list, a question, a greyed
+# choice, a transcript and a unit's list are kept.
+source "$(dirname "$0")/lib.sh"
+
+SHOTS="$ARTIFACTS/listening"
+mkdir -p "$SHOTS"
+
+LIST_FRAME="255,255,255" QUESTION_FRAME="255,224,192"
+BODY='rgb(0,0,117)' GREY='rgb(128,128,128)' RED='rgb(255,0,0)' HEADING='rgb(113,57,57)'
+HIGHLIGHT='rgb(48,140,198)'
+
+# How many pixels of a colour the rows y0..y1 of the text area hold (the
+# whole text area without rows).
+count_in_text() {
+  local top="${3:-$TEXT_Y}" bottom="${4:-$((TEXT_Y + TEXT_H - 1))}"
+  convert "$1" -crop "${TEXT_W}x$((bottom - top + 1))+${TEXT_X}+${top}" +repage -fill black +opaque "$2" \
+    -fill white -opaque "$2" -format '%[fx:int(mean*w*h)]' info:
+}
+# Prints "y0 y1" for each band of rows of the text area holding a colour.
+colour_bands() {
+  convert "$1" -crop "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}" +repage -fill black +opaque "$2" -fill white \
+    -opaque "$2" -colorspace gray -scale "1x${TEXT_H}!" -depth 8 txt:- |
+    awk -v top="$TEXT_Y" -F'[,:() ]+' '/^[0-9]/ {
+        y = $2 + top; ink = ($3 > 0)
+        if (ink && !inside) { start = y; inside = 1 }
+        if (!ink && inside) { print start, y - 1; inside = 0 }
+      }
+      END { if (inside) print start, top + '"$TEXT_H"' - 1 }'
+}
+# Prints "y0 y1" for each line of text, greyed text included.
+ink_lines() {
+  convert "$1" -crop "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}" +repage -colorspace gray -threshold 60% -negate \
+    -scale "1x${TEXT_H}!" -depth 8 txt:- |
+    awk -v top="$TEXT_Y" -F'[,:() ]+' '/^[0-9]/ {
+        y = $2 + top; ink = ($3 > 0)
+        if (ink && !inside) { start = y; inside = 1 }
+        if (!ink && inside) { print start, y - 1; inside = 0 }
+      }
+      END { if (inside) print start, top + '"$TEXT_H"' - 1 }'
+}
+# The leftmost and rightmost x of ink (greyed text included) in the rows
+# y0..y1.
+ink_span() {
+  convert "$1" -crop "${TEXT_W}x$(($3 - $2 + 1))+${TEXT_X}+$2" +repage -colorspace gray -threshold 60% -negate \
+    -scale "${TEXT_W}x1!" -depth 8 txt:- |
+    awk -v left="$TEXT_X" -F'[,:() ]+' '/^[0-9]/ { if ($3 > 0) { if (first == "") first = $1; last = $1 } }
+      END { if (first != "") print first + left, last + left }'
+}
+# "x0 x1" of the pixels of a colour in the rows y0..y1.
+colour_span() {
+  local g w h x y
+  g=$(convert "$1" -crop "${TEXT_W}x$(($3 - $2 + 1))+${TEXT_X}+$2" +repage -fill black +opaque "$4" -trim \
+    -format '%w %h %X %Y' info: 2>/dev/null) || return 0
+  read -r w h x y <<<"$g"
+  [ "$w" -gt 4 ] && echo "$((TEXT_X + ${x#+})) $((TEXT_X + ${x#+} + w - 1))"
+  return 0
+}
+frame_at() { pixel "$1" 117 400; }
+is_menu() { [ "$(pixel "$1" 300 217)" != "$(pixel "$1" 150 217)" ] && [ "$(frame_at "$1")" != "$LIST_FRAME" ] &&
+  [ "$(frame_at "$1")" != "$QUESTION_FRAME" ]; }
+is_list() { [ "$(frame_at "$1")" = "$LIST_FRAME" ] && [ "$(count_in_text "$1" "$HIGHLIGHT")" -gt 1000 ]; }
+# The question pane: its red line of Back and Next under the choices.
+red_line() { colour_bands "$1" "$RED" | head -n 1; }
+is_question() { [ "$(frame_at "$1")" = "$QUESTION_FRAME" ] && [ -n "$(red_line "$1")" ]; }
+# A question as laid out afresh: nothing greyed yet (the item before it
+# ended with its wrong choices greyed).
+is_fresh_question() { [ "$(count_in_text "$1" "$GREY")" -lt 20 ] && [ "$(frame_at "$1")" = "$QUESTION_FRAME" ]; }
+# The transcript, once revealed: a line of ink below the item's red line
+# (rows RED1 + 3 on).
+has_transcript() {
+  local top=$((RED1 + 3))
+  convert "$1" -crop "${TEXT_W}x$((TEXT_Y + TEXT_H - top))+${TEXT_X}+${top}" +repage -colorspace gray -threshold 60% \
+    -negate -scale "1x$((TEXT_Y + TEXT_H - top))!" -depth 8 txt:- |
+    awk -F'[,:() ]+' '/^[0-9]/ { if ($3 > 0) run++; else run = 0; if (run >= 9) found = 1 } END { exit !found }'
+}
+# The first line of each choice, "y0 y1": the lines between the heading and
+# the red line with no ink in the left margin (a choice stands after two
+# Tabs and "- "; its second line, when it has one, starts at the margin).
+choice_lines() {
+  local h0 h1 margin
+  margin=$(convert "$1" -crop "80x${TEXT_H}+${TEXT_X}+${TEXT_Y}" +repage -colorspace gray -threshold 60% -negate \
+    -scale "1x${TEXT_H}!" -depth 8 txt:- | awk -v top="$TEXT_Y" -F'[,:() ]+' '/^[0-9]/ && $3 > 0 { printf "%d ", $2 + top }')
+  ink_lines "$1" | awk -v h1="$HEAD1" -v r0="$RED0" -v margin="$margin" '
+    BEGIN { n = split(margin, m, " "); for (i = 1; i <= n; i++) inked[m[i]] = 1 }
+    # Thin bands are the anti-aliased edges of the lines around them.
+    $1 > h1 && $2 < r0 && $2 - $1 >= 9 {
+      for (y = $1; y <= $2; y++) if (y in inked) next
+      print $1, $2
+    }'
+}
+caption() { "$XDRIVER" name "$win" | sed 's/^\[ *//; s/\]$//'; }
+
+start_xvfb 1024x768
+DATA="$WORK/data"
+build_sample_data "$DATA"
+start_tutor "$DATA"
+win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
+shot_until menu "no menu" is_menu >/dev/null
+xdotool windowfocus --sync "$win"
+sleep 0.5
+title=$(caption)
+
+# The shortest lesson and its size, from the build report ("per lesson 1:
+# 24, 2: 20, ...").
+read -r LESSON ITEMS < <(sed -n 's/.*items (per lesson \([^)]*\)).*/\1/p' "$DATA/build-report.txt" | tr ',' '\n' |
+  awk -F': *' '{ gsub(/ /, "", $1); if (min == "" || $2 < min) { min = $2; l = $1 } } END { print l, min }')
+[ -n "$LESSON" ] && [ "$ITEMS" -ge 20 ] || fail "no lesson of 20 items or more in the build report"
+# Its recording's shortest segment (DataS: a record 1 opens each recording,
+# the boundaries in milliseconds follow).
+SHORTEST=$(od -An -v -t d4 "$DATA/DataS" | tr -s ' ' '\n' | awk -v want="$LESSON" '
+    $1 == 1 { n++; last = 1; next }
+    n == want && $1 > 1 { d = $1 - last; if (min == "" || d < min) min = d; last = $1 }
+    END { print min }')
+
+# The listening button: nine lines "Unit  n", the first selected.
+xdotool mousemove 374 357 click 1
+list=$(shot_until list "no listening list" is_list)
+mapfile -t lines < <(text_lines "$list")
+[ "${#lines[@]}" -eq 9 ] || fail "the listening list shows ${#lines[@]} lines, not 9"
+
+# Down to the shortest lesson's line and Enter.
+for ((i = 1; i < LESSON; i++)); do
+  xdotool key Down
+  sleep 0.3
+done
+xdotool key Return
+question=$(shot_until question "no question after Enter" is_question)
+sleep 0.3
+question=$(shot question)
+[ "$(count_in_text "$question" "$HEADING")" -gt 300 ] || fail "no heading in the question"
+# The heading stands on the same rows in every item, the choices' dashes in
+# the same column.
+read -r HEAD0 HEAD1 <<<"$(colour_bands "$question" "$HEADING" | head -n 1)"
+read -r RED0 RED1 <<<"$(red_line "$question")"
+mapfile -t choices < <(choice_lines "$question")
+[ "${#choices[@]}" -eq 4 ] || fail "the question shows ${#choices[@]} choices"
+read -r y0 y1 <<<"${choices[0]}"
+read -r DASH xr <<<"$(ink_span "$question" "$y0" "$y1")"
+
+# What a click on the choice of rows y0..y1 did to the shot $1: "wrong"
+# (the choice greyed), "right" (the transcript shows) or nothing yet.
+answer_of() {
+  if [ "$(count_in_text "$1" "$GREY" "$2" "$3")" -gt 100 ]; then
+    echo wrong
+  elif has_transcript "$1"; then
+    echo right
+  fi
+}
+# Clicks choice k (from 0) of the item on show, 40 pixels right of its dash,
+# and waits for the answer: sets SHOT and RESULT.
+click_choice() {
+  local k="$1" name="$2" c0 c1 i
+  read -r c0 c1 <<<"${choices[$k]}"
+  xdotool mousemove $((DASH + 40)) $(((c0 + c1) / 2)) click 1
+  for ((i = 0; i < 50; i++)); do
+    sleep 0.2
+    SHOT=$(shot "$name")
+    RESULT=$(answer_of "$SHOT" "$c0" "$c1")
+    [ -n "$RESULT" ] && return 0
+  done
+  fail "$name: a click on choice $((k + 1)) changed nothing"
+}
+
+# Item after item: the choices from the top until the transcript shows.
+# After the first item, <Next> and a click on the first choice follow each
+# other at once: the new item's sentence starts playing, and the click is
+# answered sooner than a click alone takes to show plus the shortest segment
+# of the recording, which a wait for the sound would add.
+hits=0 preclicked=0
+greyed_shot="" transcript_shot=""
+for ((item = 1; item <= ITEMS; item++)); do
+  if [ "$preclicked" -eq 1 ]; then
+    q="$SHOT" clicks=1 k=1
+  else
+    q=$(shot_until "item-$item" "item $item did not show afresh" is_fresh_question)
+    RESULT="" clicks=0 k=0
+  fi
+  read -r RED0 RED1 <<<"$(red_line "$q")"
+  [ -n "$RED0" ] || fail "item $item has no red line"
+  mapfile -t choices < <(choice_lines "$q")
+  [ "${#choices[@]}" -eq 4 ] || fail "item $item shows ${#choices[@]} choices"
+  while [ "$RESULT" != right ]; do
+    [ "$k" -lt 4 ] || fail "item $item: no choice was the right one"
+    t0=$(date +%s%N)
+    click_choice "$k" "item-$item-click-$((k + 1))"
+    # How long a click takes to show here, screenshots included.
+    [ -z "${CLICK_MS:-}" ] && CLICK_MS=$((($(date +%s%N) - t0) / 1000000))
+    clicks=$((clicks + 1)) k=$((k + 1))
+    [ "$RESULT" = wrong ] && [ -z "$greyed_shot" ] && greyed_shot=$(shot greyed-choice)
+  done
+  [ "$clicks" -eq 1 ] && hits=$((hits + 1))
+  [ -z "$transcript_shot" ] && transcript_shot=$(shot transcript)
+  # The wrong choices are greyed now, the right one (k - 1) keeps its colour.
+  read -r y0 y1 <<<"${choices[$((k - 1))]}"
+  end=$((RED0 - 1))
+  [ "$k" -lt 4 ] && end=$((${choices[$k]%% *} - 1))
+  right=$(count_in_text "$SHOT" "$BODY" "$y0" "$end")
+  [ "$right" -gt 200 ] || fail "item $item: the right choice lost its colour"
+  [ $(($(count_in_text "$SHOT" "$BODY" "${choices[0]%% *}" $((RED0 - 1))) - right)) -lt 50 ] ||
+    fail "item $item: the wrong choices are not greyed"
+
+  # <Next>: the right part of the red line.
+  read -r rx0 rx1 <<<"$(colour_span "$SHOT" "$RED0" "$RED1" "$RED")"
+  preclicked=0
+  xdotool mousemove $((rx1 - 30)) $(((RED0 + RED1) / 2)) click 1
+  if [ "$item" -eq 1 ]; then
+    started=$(date +%s%N)
+    click_choice 0 item-2-click-1
+    elapsed=$((($(date +%s%N) - started) / 1000000))
+    echo "the first choice of item 2 answered ${elapsed} ms after <Next> (a click alone: ${CLICK_MS} ms);" \
+      "shortest segment ${SHORTEST} ms"
+    [ "$elapsed" -lt $((CLICK_MS + SHORTEST)) ] ||
+      fail "the click was answered only after ${elapsed} ms: something waits on the sound"
+    preclicked=1
+  fi
+done
+[ -n "$greyed_shot" ] || echo "every item was answered at the first click: no greyed choice to keep"
+
+# After the last item: the list again, the score in the caption.
+shot_until list-after "the list did not come back after the last item" is_list >/dev/null
+got=""
+for ((i = 0; i < 20; i++)); do
+  got=$(caption)
+  [ "$hits" -eq 0 ] && [ "$got" = "$title" ] && break
+  [ "$got" = "Ban da lam dung  $hits/$ITEMS = $((hits * 100 / ITEMS))%" ] && break
+  sleep 0.2
+done
+if [ "$hits" -eq 0 ]; then
+  [ "$got" = "$title" ] || fail "no first-click hit, yet the caption is \"$got\""
+else
+  [ "$got" = "Ban da lam dung  $hits/$ITEMS = $((hits * 100 / ITEMS))%" ] ||
+    fail "$hits first-click hits of $ITEMS, the caption is \"$got\""
+fi
+echo "lesson $LESSON: $ITEMS items, $hits answered at the first click; caption \"$got\""
+
+# Esc: the menu, the listening button focused (drawn red like a focused
+# button; the first button is not).
+xdotool key Escape
+menu=$(shot_until menu-again "Esc did not leave the list" is_menu)
+focused() { [ "$(pixel "$1" 260 357)" != "$(pixel "$1" 260 267)" ] && [ "$(pixel "$1" 260 224)" = "$(pixel "$1" 260 267)" ]; }
+shot_until menu-focus "the listening button did not take the focus" focused >/dev/null
+
+# The first unit's button lists its exercises ("Bài Tập  n"); Esc leaves.
+xdotool mousemove 650 224 click 1
+units=$(shot_until unit-list "no exercise list" is_list)
+mapfile -t ulines < <(text_lines "$units")
+[ "${#ulines[@]}" -ge 1 ] || fail "the unit's list is empty"
+xdotool key Escape
+shot_until menu-after-units "Esc did not leave the unit's list" is_menu >/dev/null
+
+# Esc on the focused button and Yes: the tutor quits, the listening list's
+# caret on the line opened.
+xdotool key Escape
+box=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question"
+xdotool windowfocus --sync "$box" key Return
+wait_tutor_exit 10
+[ "$TUTOR_STATUS" -eq 0 ] || fail "exit status $TUTOR_STATUS"
+caret=$(record32 "$DATA/data.Kcu" 10)
+[ $((caret / 9 + 1)) -eq "$LESSON" ] || fail "record 10 holds $caret, not a caret on line $LESSON"
+echo "PASS"

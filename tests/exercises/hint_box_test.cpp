@@ -1,0 +1,231 @@
+// The hint box: a blank's own hint only once the question is graded (blank
+// 1's for a blank without one), the general hint sized to the pane and
+// centred on the screen, the height of long hints, the mark-up of a blank's
+// hint with its topic references, and the base word of a blank in the
+// message bar.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exercises/exercise_engine.h"
+#include "exercises/fill_in.h"
+#include "exercises/hint_box.h"
+#include "kinds_env.h"
+#include "platform/vbrt.h"
+
+namespace {
+
+using kindstest::FormatAt;
+using kindstest::KindsTest;
+using kindstest::X1;
+using lumeran::Bytes;
+using lumeran::G;
+using platform::Color;
+using platform::RichTextBox;
+namespace vk = platform::vk;
+
+constexpr Color kBlankBack = static_cast<Color>(0x80000013);
+constexpr Color kGeneralBack = 0x750000;
+
+class HintBoxTest : public KindsTest {
+ protected:
+  RichTextBox& rdt() { return e().RDT; }
+  RichTextBox& box() { return e().RHDBT; }
+  // A right click on pane position pos (caret + 1) of the fill-in pane.
+  void RightClickAt(int pos) { env().ClickChar(rdt(), pos - 1, platform::kRightButton); }
+  // Each character of the box's text as k (black), b (blue), r (red) or i
+  // (italic blue).
+  std::string Colours() {
+    std::string out;
+    for (int p = 0; p < box().Length(); ++p) {
+      const platform::CharFormat f = FormatAt(box(), p);
+      out += f.italic ? (f.color == kindstest::kBlue ? 'i' : '?')
+             : f.color == kindstest::kBlue ? 'b'
+             : f.color == kindstest::kRed  ? 'r'
+             : f.color == 0                ? 'k'
+                                           : '?';
+    }
+    return out;
+  }
+  double TextHeight(const Bytes& s) { return e().TextHeight(s); }
+  double TextWidth(const Bytes& s) { return e().TextWidth(s); }
+};
+
+TEST_F(HintBoxTest, ABlanksOwnHintShowsOnlyOnceTheQuestionIsGraded) {
+  Ask(kindstest::kTwoBlanks);
+  const int blank2 = G().Blanks[2].Start + 2;
+  RightClickAt(blank2);
+  EXPECT_FALSE(box().Visible());
+  // Fixed text shows the general hint at any time.
+  RightClickAt(kindstest::KindsTest::Find(rdt(), "river") + 2);
+  ASSERT_TRUE(box().Visible());
+  EXPECT_EQ(box().Text(), X1("Chung: nhìn thấy dòng sông."));
+  EXPECT_EQ(box().BackColor(), kGeneralBack);
+  EXPECT_TRUE(e().Rnen2.Visible());
+
+  Type(vk::kReturn, 13);
+  RightClickAt(blank2);
+  ASSERT_TRUE(box().Visible());
+  EXPECT_EQ(box().Text(), X1("Mạo từ a hoặc the."));
+  EXPECT_EQ(box().BackColor(), kBlankBack);
+  // The right answer stands in the blank, bold and blue.
+  const int start = G().Blanks[2].Start - 1;
+  EXPECT_EQ(rdt().Text().substr(static_cast<std::size_t>(start), 7), "_a\\the_");
+  EXPECT_TRUE(FormatAt(rdt(), start + 1).bold);
+  EXPECT_EQ(FormatAt(rdt(), start + 1).color, kindstest::kBlue);
+}
+
+TEST_F(HintBoxTest, ABlankWithoutAHintOfItsOwnShowsThatOfBlankOne) {
+  Ask(kindstest::kTwoBlanks);
+  AskText("413We *see_ the *river_.", "Chung.\r^1\rHai.\r");
+  Type(vk::kReturn, 13);
+  RightClickAt(G().Blanks[2].Start + 1);
+  ASSERT_TRUE(box().Visible());
+  EXPECT_EQ(box().Text(), "Hai.\r");
+}
+
+TEST_F(HintBoxTest, AGeneralHintWiderThanThePaneIsCentredAtSixtyPercentOfItsHeight) {
+  Ask(kindstest::kLongHints);
+  const Bytes hint = X1(kindstest::LongGeneralHint());
+  ASSERT_GT(TextWidth(hint), rdt().Width());
+  RightClickAt(kindstest::KindsTest::Find(rdt(), "school") + 2);
+  ASSERT_TRUE(box().Visible());
+  EXPECT_EQ(box().Text(), hint);
+  EXPECT_LT(box().Width(), rdt().Width());
+  EXPECT_GT(box().Width(), rdt().Width() / 2);
+  EXPECT_DOUBLE_EQ(box().Left(), static_cast<double>(platform::IDiv(G().ScreenW - box().Width(), 2)));
+  const double h = platform::Round(rdt().Height());
+  EXPECT_DOUBLE_EQ(box().Top(), static_cast<double>(platform::IDiv(h, 10) + platform::IDiv(h, 2)));
+  // Its lines, the space of a blank and the frame's growth.
+  const int lines = box().GetLineFromChar(box().Length()) + 1;
+  EXPECT_GT(lines, 1);
+  EXPECT_DOUBLE_EQ(box().Height(), lines * TextHeight("AAAA") + TextWidth(" ") + TextWidth("  "));
+}
+
+TEST_F(HintBoxTest, AHintOfThirteenLinesOrMoreGetsTheHeightOfTen) {
+  Ask(kindstest::kLongHints);
+  Type(vk::kReturn, 13);
+  RightClickAt(G().Blanks[1].Start + 1);  // near the top: the box stays below the pointer
+  ASSERT_TRUE(box().Visible());
+  EXPECT_EQ(box().GetLineFromChar(box().Length()), 13);
+  EXPECT_DOUBLE_EQ(box().Height(), 10 * TextHeight("AAAA") + TextWidth(" ") + TextWidth("  "));
+}
+
+// Hints that no line estimate could fit: the estimate ends at one word a
+// line.
+TEST_F(HintBoxTest, TheGeneralHintsLineEstimateEndsForAnyHint) {
+  struct Case {
+    const char* hint;
+    double pane_width;
+    const char* widest_line;
+  };
+  const Case cases[] = {
+      {"incomprehensibilities", 300, "incomprehensibilities"},
+      {"incomprehensibilities notwithstanding", 300, "incomprehensibilities"},
+      {"a b c d e f", 0, "a"},
+      {"a b c d e f", -500, "a"},
+  };
+  Ask(kindstest::kTwoBlanks);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hint);
+    G().GeneralHint = c.hint;
+    rdt().SetWidth(c.pane_width);
+    lumeran::ShowGeneralHint(rdt());
+    EXPECT_EQ(box().Text(), c.hint);
+    EXPECT_DOUBLE_EQ(box().Width(), TextWidth("  ") + TextWidth(c.widest_line));
+  }
+}
+
+TEST_F(HintBoxTest, TheMarkUpOfABlanksHintColoursItsRuns) {
+  struct Case {
+    const char* hint;  // its first character is dropped
+    const char* shown;
+    const char* colours;
+  };
+  const Case cases[] = {
+      {"\rA &blue& b", "A blue b", "kkbbbbkk"},
+      {"\rA &blue: b", "A blue: b", "kkbbbbbkk"},
+      {"\rA #red b", "A red b", "kkrrrrk"},
+      {"\rA #red# b", "A red b", "kkrrrkk"},
+      {"\rA #red, b", "A red, b", "kkrrrrkk"},
+      {"\r  X ( a ) b  ", "X (a) b", "kkkkkkk"},
+      {"\rX  Y", "X Y", "kkk"},
+      // "#" ends the blue run, which covers the next character written too.
+      {"\rA &b1 #r1# k", "A b1 r1 k", "kkbbbrrkk"},
+      // A run still open at the end of the hint runs to its end.
+      {"\rA #red", "A red", "kkrrr"},
+  };
+  Ask(kindstest::kTwoBlanks);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hint);
+    lumeran::FillHintBox(c.hint, rdt());
+    EXPECT_EQ(box().Text(), c.shown);
+    EXPECT_EQ(Colours(), c.colours);
+    EXPECT_EQ(box().BackColor(), kBlankBack);
+  }
+}
+
+TEST_F(HintBoxTest, AReferenceNamesTheTopicOfItsTitle) {
+  Ask(kindstest::kTwoBlanks);
+  G().HintRefCount = 0;
+  lumeran::FillHintBox(X1("\rXem: `" + kindstest::TopicTitle(3) + "\r`Không có\r`A & B\rHết."), rdt());
+  const Bytes shown = X1("Xem: " + kindstest::TopicTitle(3) + "\rKhông có\rA & B\rHết.");
+  ASSERT_EQ(box().Text(), shown);
+  ASSERT_EQ(G().HintRefCount, 3);
+  const int first = 5, second = first + static_cast<int>(X1(kindstest::TopicTitle(3) + "\r").size());
+  EXPECT_EQ(G().HintRefs[1].Start, first);
+  EXPECT_EQ(G().HintRefs[1].End, second - 1);  // its line end too
+  EXPECT_EQ(G().HintRefs[1].Topic, 3);
+  EXPECT_EQ(G().HintRefs[2].Start, second);
+  EXPECT_EQ(G().HintRefs[2].Topic, 0);  // no such title
+  EXPECT_EQ(G().HintRefs[3].Topic, 0);
+  // Italic blue; "&" is plain text inside a reference.
+  EXPECT_TRUE(FormatAt(box(), first).italic);
+  EXPECT_EQ(FormatAt(box(), first).color, kindstest::kBlue);
+  EXPECT_EQ(FormatAt(box(), static_cast<int>(shown.find("&"))).color, kindstest::kBlue);
+  EXPECT_FALSE(FormatAt(box(), static_cast<int>(shown.find("H"))).italic);
+
+  // A blank hint without references keeps those of the last that had any.
+  lumeran::FillHintBox("\rplain", rdt());
+  EXPECT_EQ(G().HintRefCount, 3);
+}
+
+TEST_F(HintBoxTest, AClickOnAReferenceInTheBoxOpensItsTopic) {
+  Ask(kindstest::kTwoBlanks);
+  Type(vk::kReturn, 13);
+  RightClickAt(G().Blanks[1].Start + 1);
+  ASSERT_TRUE(box().Visible());
+  const int ref = kindstest::KindsTest::Find(box(), X1(kindstest::TopicTitle(2)));
+  ASSERT_EQ(G().HintRefs[1].Topic, 2);
+  env().ClickChar(box(), ref + 2);
+  EXPECT_TRUE(e().RVP2.Visible());
+  EXPECT_NE(e().RVP2.Text().find(X1("Nội dung.")), Bytes::npos);
+}
+
+TEST_F(HintBoxTest, AUnitTwoBlankWithoutSectionsListsSixtyEightTopics) {
+  Ask(kindstest::kUnit2FillIn, 2);
+  ASSERT_EQ(G().BlankCount, 1);
+  Type(vk::kReturn, 13);
+  RightClickAt(G().Blanks[1].Start + 1);
+  ASSERT_TRUE(box().Visible());
+  ASSERT_EQ(G().HintRefCount, 68);
+  for (int k = 1; k <= 68; ++k) EXPECT_EQ(G().HintRefs[static_cast<std::size_t>(k)].Topic, k + 1) << k;
+  EXPECT_EQ(box().Text().substr(0, X1(kindstest::TopicTitle(2) + "\r").size()), X1(kindstest::TopicTitle(2) + "\r"));
+  EXPECT_DOUBLE_EQ(box().Height(), 10 * TextHeight("AAAA") + TextWidth(" ") + TextWidth("  "));
+}
+
+TEST_F(HintBoxTest, TheBaseWordOfTheBlankShowsInTheMessageBar) {
+  Ask(kindstest::kBaseWords);
+  // The engine shows the first blank's at once, where the caret stands.
+  ASSERT_TRUE(e().RDOS.Visible());
+  EXPECT_EQ(e().RDOS.Text(), X1("Điền dạng đúng của  walk  vào chỗ trống."));
+  EXPECT_EQ(G().CtrlLookupText, " ");
+  EXPECT_EQ(FormatAt(e().RDOS, static_cast<int>(X1("Điền dạng đúng của  ").size())).color, kindstest::kRed);
+  lumeran::ShowBaseWordPrompt(G().Blanks[2].Start + 1);
+  EXPECT_EQ(e().RDOS.Text(), X1("Điền dạng đúng của  be  vào chỗ trống."));
+  // Outside the blanks nothing changes.
+  lumeran::ShowBaseWordPrompt(1);
+  EXPECT_EQ(e().RDOS.Text(), X1("Điền dạng đúng của  be  vào chỗ trống."));
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The fill-in pane's events: overwrite typing confined to the blanks,
+// Backspace and Delete, Enter to grade and then to go on, the hint and the
+// right answer of a graded blank, the Ctrl look-up, the base-word prompt, the
+// headword pane after grading, <Back> and Esc.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exercises/exercise_engine.h"
+#include "exercises/kinds_env.h"
+
+namespace {
+
+using kindstest::FormatAt;
+using kindstest::KindsTest;
+using kindstest::X1;
+using lumeran::Bytes;
+using lumeran::G;
+using platform::RichTextBox;
+namespace vk = platform::vk;
+
+class FillInPaneTest : public KindsTest {
+ protected:
+  RichTextBox& rdt() { return e().RDT; }
+  // The caret offset of blank k's first character (its "*").
+  int BlankAt(int k) { return G().Blanks[static_cast<std::size_t>(k)].Start - 1; }
+  Bytes BlankText(int k) {
+    const lumeran::BlankRec& b = G().Blanks[static_cast<std::size_t>(k)];
+    return rdt().Text().substr(static_cast<std::size_t>(b.Start - 1), static_cast<std::size_t>(b.End - b.Start + 1));
+  }
+  void Caret(int offset) { env().ClickChar(rdt(), offset); }
+};
+
+TEST_F(FillInPaneTest, TypingOverwritesTheBlanksOnlyAndStopsAtTheirEnd) {
+  Ask(kindstest::kTwoBlanks);
+  const Bytes fresh = rdt().Text();
+  TypeText("se");
+  EXPECT_EQ(BlankText(1), "_se__");
+  EXPECT_TRUE(FormatAt(rdt(), BlankAt(1) + 1).underline);
+  // Letters and Delete on fixed text change nothing, and open no headword
+  // pane before the grading.
+  Caret(Find(rdt(), "river") + 1);
+  TypeText("xy");
+  Type(vk::kDelete);
+  EXPECT_EQ(rdt().Text().substr(BlankAt(2)), fresh.substr(BlankAt(2)));
+  EXPECT_FALSE(e().RTD.Visible());
+  // The blank's last character takes a key; the next falls on fixed text.
+  Caret(G().Blanks[1].End - 1);
+  TypeText("kz");
+  EXPECT_EQ(BlankText(1), "_se_k");
+  EXPECT_EQ(rdt().Text().size(), fresh.size());
+  // Delete inside a blank changes nothing either.
+  Caret(BlankAt(1) + 1);
+  Type(vk::kDelete);
+  EXPECT_EQ(BlankText(1), "_se_k");
+}
+
+TEST_F(FillInPaneTest, BackspaceTurnsTheCharacterBeforeTheCaretIntoAnUnderscore) {
+  struct Case {
+    const char* where;
+    int caret;
+    const char* blank1;  // after Backspace
+    int caret_after;
+  };
+  Ask(kindstest::kTwoBlanks);
+  const int b = BlankAt(1);
+  const Case cases[] = {
+      {"inside the blank", b + 3, "_s___", b + 2},
+      {"at the blank's start", b, "_se__", b},
+      {"at caret 1", 1, "_se__", 1},
+      {"at caret 0", 0, "_se__", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Ask(kindstest::kTwoBlanks);
+    TypeText("se");
+    const Bytes before = rdt().Text();
+    Caret(c.caret);
+    Type(vk::kBack, 8);
+    EXPECT_EQ(BlankText(1), c.blank1);
+    EXPECT_EQ(rdt().SelStart(), c.caret_after);
+    EXPECT_EQ(rdt().Text().size(), before.size());
+  }
+}
+
+TEST_F(FillInPaneTest, TypingAfterTheBackWordOverwritesTheLastLine) {
+  Ask(kindstest::kTwoBlanks);
+  rdt().SetSelStart(G().BackEnd);  // right after the ">" of "<Back>"
+  TypeText("ab");
+  EXPECT_EQ(rdt().Text().substr(static_cast<std::size_t>(G().BackStart)), "<Back>ab  <Next>");
+  rdt().SetSelStart(G().BackStart + 2);  // on "<Back>" itself: fixed text
+  TypeText("q");
+  EXPECT_EQ(rdt().Text().substr(static_cast<std::size_t>(G().BackStart)), "<Back>ab  <Next>");
+}
+
+TEST_F(FillInPaneTest, EnterGradesAndASecondEnterGoesOn) {
+  Ask(kindstest::kTwoBlanks);
+  Type(vk::kReturn, 13);
+  ASSERT_TRUE(lumeran::AnswersShown());
+  EXPECT_EQ(G().AnswerState, -1);
+  EXPECT_EQ(FormatAt(rdt(), BlankAt(1)).color, kindstest::kRed);
+  EXPECT_TRUE(rdt().Visible());
+  Type(vk::kReturn, 13);  // past the only question: the exercise ends
+  EXPECT_FALSE(rdt().Visible());
+  EXPECT_TRUE(e().RN1.HasFocus());
+}
+
+TEST_F(FillInPaneTest, AfterGradingAClickOnABlankShowsItsHintAndItsAnswerInBoldBlue) {
+  Ask(kindstest::kTwoBlanks);
+  TypeText("saw");
+  Type(vk::kReturn, 13);
+  ASSERT_EQ(FormatAt(rdt(), BlankAt(1) + 1).color, kindstest::kRed);
+  Caret(BlankAt(1) + 2);
+  ASSERT_TRUE(e().RHDBT.Visible());
+  EXPECT_EQ(e().RHDBT.Text().substr(0, 4), X1("Thì "));
+  EXPECT_EQ(BlankText(1), "_see_");
+  for (int p = BlankAt(1); p < BlankAt(1) + 5; ++p) {
+    EXPECT_TRUE(FormatAt(rdt(), p).bold) << p;
+    EXPECT_EQ(FormatAt(rdt(), p).color, kindstest::kBlue) << p;
+  }
+  // The next press takes the bold off; the answer stays, blue.
+  env().Press(rdt(), rdt().CharToPixel(Find(rdt(), "river")));
+  EXPECT_EQ(BlankText(1), "_see_");
+  EXPECT_FALSE(FormatAt(rdt(), BlankAt(1) + 1).bold);
+  EXPECT_EQ(FormatAt(rdt(), BlankAt(1) + 1).color, kindstest::kBlue);
+  EXPECT_TRUE(G().HighlightedText.empty());
+}
+
+TEST_F(FillInPaneTest, ThePointerLeavingTakesTheHintBoxAndTheBoldAway) {
+  Ask(kindstest::kTwoBlanks);
+  Type(vk::kReturn, 13);
+  const QPointF at = rdt().CharToPixel(BlankAt(2) + 2);
+  env().Press(rdt(), at);
+  env().Release(rdt(), at);
+  ASSERT_TRUE(e().RHDBT.Visible());
+  ASSERT_FALSE(G().HighlightedText.empty());
+  env().Move(rdt(), at);  // the anchor
+  env().Move(rdt(), at + QPointF(0, 200));
+  EXPECT_FALSE(e().RHDBT.Visible());
+  EXPECT_FALSE(FormatAt(rdt(), BlankAt(2) + 1).bold);
+  EXPECT_EQ(BlankText(2), "_a\\the_");
+}
+
+TEST_F(FillInPaneTest, CtrlLooksUpFixedTextButNotABlank) {
+  Ask(kindstest::kTwoBlanks);
+  rdt().SetSelStart(BlankAt(1) + 2);
+  env().KeyDown(vk::kControl);
+  env().Pump();
+  EXPECT_FALSE(e().RDOS.Visible());
+  EXPECT_TRUE(G().CtrlLookupText.empty());
+  env().KeyUp(vk::kControl);
+  env().Pump();
+
+  rdt().SetSelStart(Find(rdt(), "river") + 2);
+  env().KeyDown(vk::kControl);
+  env().Pump();
+  ASSERT_TRUE(e().RDOS.Visible());
+  EXPECT_NE(e().RDOS.Text().find(X1("con sông")), Bytes::npos);
+  env().KeyUp(vk::kControl);
+  env().Pump();
+  EXPECT_FALSE(e().RDOS.Visible());
+}
+
+TEST_F(FillInPaneTest, TheBaseWordFollowsTheCaretIntoTheBlanks) {
+  Ask(kindstest::kBaseWords);
+  const Bytes walk = X1("Điền dạng đúng của  walk  vào chỗ trống.");
+  const Bytes be = X1("Điền dạng đúng của  be  vào chỗ trống.");
+  ASSERT_EQ(e().RDOS.Text(), walk);
+  // A key released outside the blanks takes it away.
+  Caret(Find(rdt(), "friend ") + 1);
+  Type(vk::kRight);
+  EXPECT_FALSE(e().RDOS.Visible());
+  // A click into a blank shows that blank's.
+  Caret(BlankAt(2) + 2);
+  ASSERT_TRUE(e().RDOS.Visible());
+  EXPECT_EQ(e().RDOS.Text(), be);
+  // Left and Right inside a blank keep it; Up ends it.
+  Caret(BlankAt(1) + 2);
+  Type(vk::kLeft);
+  ASSERT_TRUE(e().RDOS.Visible());
+  EXPECT_EQ(e().RDOS.Text(), walk);
+  Type(vk::kUp);
+  EXPECT_FALSE(e().RDOS.Visible());
+}
+
+TEST_F(FillInPaneTest, AfterGradingALetterOpensTheHeadwordPane) {
+  Ask(kindstest::kTwoBlanks);
+  Type(vk::kReturn, 13);
+  const Bytes graded = rdt().Text();
+  const int caret = rdt().SelStart();
+  TypeText("w");
+  EXPECT_TRUE(e().RTD.Visible());
+  EXPECT_EQ(rdt().Text(), graded);
+  EXPECT_EQ(rdt().SelStart(), caret + 1);
+}
+
+TEST_F(FillInPaneTest, BackShowsTheQuestionAfresh) {
+  Ask(kindstest::kTwoBlanks);
+  const Bytes fresh = rdt().Text();
+  TypeText("se");
+  Type(vk::kReturn, 13);
+  Caret(G().BackStart + 2);
+  EXPECT_TRUE(rdt().Visible());
+  EXPECT_EQ(rdt().Text(), fresh);
+  EXPECT_FALSE(lumeran::AnswersShown());
+  EXPECT_EQ(G().AnswerState, 0);
+}
+
+TEST_F(FillInPaneTest, EscClosesTheHintBoxFirstThenLeavesTheExercise) {
+  Ask(kindstest::kTwoBlanks);
+  env().ClickChar(rdt(), Find(rdt(), "river") + 1, platform::kRightButton);
+  ASSERT_TRUE(e().RHDBT.Visible());
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(e().RHDBT.Visible());
+  EXPECT_TRUE(rdt().Visible());
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(rdt().Visible());
+  EXPECT_TRUE(e().RN1.HasFocus());
+  EXPECT_EQ(e().Caption(), G().AppTitle);
+}
+
+}  // namespace
