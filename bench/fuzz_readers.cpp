@@ -10,11 +10,14 @@
 //                   seed --seed + i, so any input can be made again
 //   --seed S        base seed (default 1)
 //   --out DIR       where failing inputs are kept (default fuzz-out)
+//   --seconds SEC   stop a reader after this long, whatever the inputs left
+//                   (default: no limit)
 //   --timeout SEC   an input that runs longer is a hang (default 20)
 //   --memory-mb M   an input whose live heap grows by more than M MiB plus
 //                   64 times its bytes is unbounded growth (default 256;
 //                   measured only under the sanitizers' allocator)
 //   --fresh-every K a fresh tutor every K inputs (default 20000)
+//   --list          prints the readers' names, one a line, and ends
 //   --replay DIR    runs the input kept in DIR (one file per mutated data
 //                   file, named as in the folder, "/" as "%") once and prints
 //                   what the reader did
@@ -51,8 +54,14 @@
 #endif
 
 #ifdef LUMERAN_SANITIZED
-#include <sanitizer/allocator_interface.h>
 #include <sanitizer/common_interface_defs.h>
+// The sanitizers' allocator interface (GCC ships no header for it; the
+// runtime has the functions).
+extern "C" {
+std::size_t __sanitizer_get_allocated_size(const volatile void* p);
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                              void (*free_hook)(const volatile void*));
+}
 #endif
 
 namespace {
@@ -66,6 +75,7 @@ struct Options {
   std::uint64_t seed = 1;
   std::string out = "fuzz-out";
   int timeout_s = 20;
+  double seconds = 0;
   long long memory_mb = 256;
   long long fresh_every = 20000;
   std::string replay;
@@ -129,7 +139,7 @@ extern "C" void OnMalloc(const volatile void*, std::size_t size) {
   }
 }
 extern "C" void OnFree(const volatile void* p) {
-  g_live.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(const_cast<const void*>(p))));
+  g_live.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(p)));
 }
 #endif
 
@@ -152,7 +162,8 @@ long long NowMs() {
 }
 
 struct Tally {
-  long long inputs = 0, faults = 0, growth = 0;
+  long long inputs = 0, faults = 0, growth = 0, reported = 0;
+  std::string last_report;
   long long peak_growth = 0;
   double seconds = 0;
   std::map<std::string, long long> fault_kinds;
@@ -172,7 +183,9 @@ Tally RunReader(const std::string& reader, const Options& o) {
   std::unique_ptr<testsupport::ReaderTarget> target;
   const auto began = Clock::now();
   for (long long i = o.start; i < o.start + o.inputs; ++i) {
+    if (o.seconds > 0 && std::chrono::duration<double>(Clock::now() - began).count() > o.seconds) break;
     if (!target || (i - o.start) % o.fresh_every == 0) {
+      if (target) t.reported += target->reported();
       target.reset();
       tutor.reset();
       tutor = std::make_unique<testsupport::SampleTutor>();
@@ -213,13 +226,20 @@ Tally RunReader(const std::string& reader, const Options& o) {
       WriteRaw(folder + "/progress", std::to_string(i + 1) + "\n");
     }
   }
+  t.reported += target ? target->reported() : 0;
+  t.last_report = target ? target->last_report() : "";
   target.reset();
   tutor.reset();
   t.seconds = std::chrono::duration<double>(Clock::now() - began).count();
+  // For the script, which adds up the runs of a reader around its crashes.
+  WriteRaw(folder + "/summary", std::to_string(t.inputs) + " " + std::to_string(t.faults) + " " +
+                                    std::to_string(t.growth) + " " + std::to_string(t.peak_growth) + " " + std::to_string(t.reported) + "\n");
   return t;
 }
 
-int Replay(const std::string& reader, const std::string& dir) {
+int Replay(const std::string& reader, const std::string& given) {
+  // The tutor works in a folder of its own: the path is taken before.
+  const fs::path dir = fs::absolute(given);
   testsupport::SampleTutor tutor;
   auto target = testsupport::MakeReaderTarget(reader, tutor);
   std::map<std::string, std::string> files;
@@ -233,7 +253,8 @@ int Replay(const std::string& reader, const std::string& dir) {
   }
   const auto began = Clock::now();
   const std::string fault = target->Run(files);
-  std::printf("%s: %s (%.3f s)\n", reader.c_str(), fault.empty() ? "sound" : fault.c_str(),
+  const std::string sound = target->reported() ? "refused with the program's own error: " + target->last_report() : "sound";
+  std::printf("%s: %s (%.3f s)\n", reader.c_str(), fault.empty() ? sound.c_str() : fault.c_str(),
               std::chrono::duration<double>(Clock::now() - began).count());
   return fault.empty() ? 0 : 1;
 }
@@ -258,9 +279,14 @@ int main(int argc, char** argv) {
     else if (a == "--seed") o.seed = std::stoull(value());
     else if (a == "--out") o.out = value();
     else if (a == "--timeout") o.timeout_s = std::stoi(value());
+    else if (a == "--seconds") o.seconds = std::stod(value());
     else if (a == "--memory-mb") o.memory_mb = std::stoll(value());
     else if (a == "--fresh-every") o.fresh_every = std::max(1LL, std::stoll(value()));
     else if (a == "--replay") o.replay = value();
+    else if (a == "--list") {
+      for (const std::string& name : testsupport::ReaderTargetNames()) std::printf("%s\n", name.c_str());
+      return 0;
+    }
     else if (a.rfind("--", 0) == 0) {
       std::fprintf(stderr, "unknown option %s\n", a.c_str());
       return 2;
@@ -269,6 +295,7 @@ int main(int argc, char** argv) {
     }
   }
   if (o.readers.empty()) o.readers = testsupport::ReaderTargetNames();
+  o.out = fs::absolute(o.out).string();
   // Qt's warnings about odd fonts and sizes in damaged documents are not
   // faults; they would drown the report.
   qputenv("QT_LOGGING_RULES", "*.warning=false");
@@ -303,6 +330,9 @@ int main(int argc, char** argv) {
     std::printf("%-18s %9lld %7lld %6d %7lld %9.1f %12lld\n", reader.c_str(), t.inputs, t.faults, 0, t.growth,
                 t.seconds, t.peak_growth);
     for (const auto& [kind, n] : t.fault_kinds) std::printf("    %6lld x %s\n", n, kind.c_str());
+    if (t.reported)
+      std::printf("    %6lld inputs refused with the program's own error report (the last: %s)\n", t.reported,
+                  t.last_report.c_str());
     std::fflush(stdout);
     if (t.faults || t.growth) status = 1;
   }

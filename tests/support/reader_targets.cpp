@@ -32,6 +32,8 @@
 #include "platform/wave.h"
 #include "support/sample_folder.h"
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
 
 namespace fs = std::filesystem;
@@ -238,6 +240,7 @@ class CodedStoreTarget : public ReaderTarget {
                                         {"data.vbt", RecordShape(4)}}) {}
 
  protected:
+  bool MayReport() const override { return false; }
   std::string Feed() override {
     const std::string& text = Current("data.bt");
     const std::string& index = Current("data.vbt");
@@ -306,13 +309,17 @@ class ReadingListsTarget : public ReaderTarget {
     for (int i = 1; i <= lines; ++i) {
       const long long end = t.ItemEnd[static_cast<std::size_t>(i)];
       SOUND(end > prev && t.ListText[static_cast<std::size_t>(end - 1)] == '\r', "line " + N(i) + " does not end at its CR");
-      SOUND(end - prev <= 2 + 4 * length + 1, "line " + N(i) + " is longer than its bytes can make");
+      // Two Tabs, a title of 255 bytes at most (each up to 4 characters),
+      // its CR.
+      SOUND(end - prev <= 2 + 4 * std::min(length, 255LL) + 1, "line " + N(i) + " is longer than a title can make");
       prev = end;
     }
     SOUND(prev == static_cast<long long>(t.ListText.size()), "the last line does not end the list");
     SOUND(t.HeadingCount >= 0 && t.HeadingCount <= 38, "the heading count left its slots");
     SOUND(e.R1.Text() == t.ListText, "R1 does not show the list");
     g.IndexPosSaved = static_cast<std::int32_t>(t.ListText.size() / 2);
+    // CurItem changes only when a line is selected.
+    g.CurItem = 0;
     lumeran::RestoreListSelection();
     SOUND(g.CurItem >= 0 && g.CurItem <= lines, "the restored line is not a line of the list");
     for (const int caret : {0, 3, e.R1.Length() / 3, e.R1.Length()}) {
@@ -337,7 +344,11 @@ class ReadingListsTarget : public ReaderTarget {
     SOUND(text.size() >= 2 && text.front() == kMarker && text.back() == kMarker,
           "the text does not begin and end with a sentence marker");
     SOUND(static_cast<long long>(text.size()) <= 4 * length + 2, "the text is longer than its bytes can make");
-    SOUND(g.SentenceCount >= 2 && g.SentenceCount <= 200, "the sentence count left its table");
+    // The first marker is always recorded; a marker past the 16-bit indices
+    // (a long text) or past the 200th stays in the text unrecorded.
+    SOUND(g.SentenceCount >= 1 && g.SentenceCount <= 200, "the sentence count left its table");
+    SOUND(g.SentenceCount >= 2 || text.size() > 32767 || Count(text, kMarker) < 2,
+          "a short text's markers are not recorded");
     for (int k = 1; k <= g.SentenceCount; ++k) {
       const long long at = g.SentencePos[static_cast<std::size_t>(k)];
       SOUND(at >= 1 && at <= static_cast<long long>(text.size()) && text[static_cast<std::size_t>(at - 1)] == kMarker,
@@ -539,6 +550,7 @@ class RecordFilesTarget : public ReaderTarget {
                       {"data.mtd", RecordShape(8)}}) {}
 
  protected:
+  bool MayReport() const override { return false; }
   std::string Feed() override {
     for (const ReaderInput& in : inputs()) {
       const std::string& data = Current(in.file);
@@ -610,6 +622,7 @@ class LineReaderTarget : public ReaderTarget {
                       {"datatu.txt", {1, LineTokens(), {SampleFile("datatuD.txt")}}}}) {}
 
  protected:
+  bool MayReport() const override { return false; }
   std::string Feed() override {
     for (const ReaderInput& in : inputs()) {
       const std::string& data = Current(in.file);
@@ -658,15 +671,29 @@ class RtfTarget : public ReaderTarget {
  private:
   std::string Load(const std::string& file, platform::RichTextBox& pane) {
     const std::string& data = Current(file);
+    const std::string path = G().AppPath + "\\" + file;
+    const bool rtf = data.rfind("{\\rtf", 0) == 0;
     platform::RichDoc doc;
     try {
       doc = platform::ParseRtf(data, Defaults(pane));
     } catch (const platform::PlatformError& err) {
       SOUND(err.kind() == platform::ErrorKind::kBadFormat, "refused, but not as a bad document");
-      // The pane refuses it the same way, keeping what it showed.
+      if (!rtf) {
+        // The pane takes a file that is not RTF as plain text, CR LF as CR.
+        Bytes plain;
+        for (std::size_t i = 0; i < data.size(); ++i) {
+          plain += data[i];
+          if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
+        }
+        pane.LoadFile(path);
+        SOUND(pane.Text() == plain, "the pane does not show a plain file as its text");
+        return "";
+      }
+      // The pane refuses a damaged document the same way, keeping what it
+      // showed.
       const Bytes before = pane.Text();
       try {
-        pane.LoadFile(G().AppPath + "\\" + file);
+        pane.LoadFile(path);
       } catch (const platform::PlatformError& again) {
         SOUND(again.kind() == platform::ErrorKind::kBadFormat, "the pane refuses it otherwise");
         SOUND(pane.Text() == before, "a refused document changes the pane");
@@ -674,10 +701,11 @@ class RtfTarget : public ReaderTarget {
       }
       return "the pane loads what the reader refuses";
     }
+    SOUND(rtf, "a file that is not RTF reads as a document");
     const Bytes plain = doc.PlainText();
     SOUND(plain.size() <= data.size(), "more text than the document has bytes");
     SOUND(doc.paragraphs.size() <= data.size() + 1, "more paragraphs than the document has bytes");
-    pane.LoadFile(G().AppPath + "\\" + file);
+    pane.LoadFile(path);
     SOUND(pane.Text() == plain, "the pane does not show the document's text");
     SOUND(pane.GetLineFromChar(pane.Length()) >= 0, "the pane has no line at its end");
     // What the pane holds survives being copied to another pane.
@@ -750,7 +778,10 @@ class ListeningTarget : public ReaderTarget {
     for (int i = 1; i <= lumeran::kListenItemCount; ++i) {
       const lumeran::ListenItemRec& item = s.Items[static_cast<std::size_t>(i)];
       SOUND(item.Segment >= 0, "item " + N(i) + " has a negative segment");
-      SOUND(item.Pos >= 1 && item.Pos <= std::max<long long>(length + 1, 1), "item " + N(i) + "'s body lies outside the store");
+      // An index record past the store's end leaves the body there, where
+      // it reads as nothing and the item belongs to no lesson.
+      SOUND(item.Pos >= 1, "item " + N(i) + "'s body lies before the store");
+      SOUND(item.Pos <= length + 1 || item.Lesson == 0, "item " + N(i) + " past the store's end belongs to a lesson");
     }
     for (const int lesson : {1, 2, 9, 1 + static_cast<int>(length % 9)}) {
       g.CurItem = lesson;
@@ -793,13 +824,18 @@ class WordListTarget : public ReaderTarget {
     SOUND(g.ChosenCount == static_cast<long long>(list.size() / 24), "the list does not hold one word per whole record");
     e.Rchon.SetText("");
     lumeran::ShowChosenWords();
-    SOUND(e.Rchon.Length() <= static_cast<int>(list.size()) + 2 * g.ChosenCount + 2, "the list pane shows more than the words");
+    // A line: the number with its blank (12 at most), two Tabs, the word
+    // (within its record) and a CR.
+    SOUND(e.Rchon.Length() <= static_cast<long long>(list.size()) + 15LL * g.ChosenCount,
+          "the list pane shows more than the words");
     for (int i = 1; i <= std::min(g.ChosenCount, 12); ++i) {
       g.CurWord = lumeran::ChosenWord(i);
       lumeran::FindChosenWord(g.CurWord);
       lumeran::ReadContextSentence();
       const Bytes& c = lumeran::ContextSentence();
-      SOUND(c.find_first_of("`@\r_") == Bytes::npos, "word " + N(i) + "'s sentence goes on past its end");
+      // A "_" may come from the "__" code, which lesson stores never use but
+      // a damaged one may hold; a lone one ends the sentence.
+      SOUND(c.find_first_of("`@\r") == Bytes::npos, "word " + N(i) + "'s sentence goes on past its end");
       SOUND(static_cast<long long>(c.size()) <= 4 * length, "word " + N(i) + "'s sentence is longer than its bytes");
       lumeran::ShowChosenContext(c);
       e.RHD.SetVisible(false);
@@ -899,6 +935,16 @@ std::string ReaderTarget::Run(const std::map<std::string, std::string>& files) {
   }
   try {
     return Feed();
+  } catch (const platform::PlatformError& err) {
+    if (!MayReport()) return std::string("reports an error: ") + err.what();
+    ++reported_;
+    last_report_ = err.what();
+    return "";
+  } catch (const platform::ProgramEnded& ended) {
+    if (!MayReport()) return "ends the program";
+    ++reported_;
+    last_report_ = "the program ended with status " + std::to_string(ended.status());
+    return "";
   } catch (const std::exception& err) {
     return std::string("throws: ") + err.what();
   }
@@ -939,6 +985,44 @@ std::map<std::string, std::string> MutatedInput(const ReaderTarget& target, std:
     out[in.file] = m.Mutate(base, in.shape, kinds);
   }
   return out;
+}
+
+MutationRun RunMutations(ReaderTarget& target, std::uint64_t first_seed, int count) {
+  MutationRun run;
+  const long long reported_before = target.reported();
+  for (int i = 0; i < count; ++i) {
+    const std::uint64_t seed = first_seed + static_cast<std::uint64_t>(i);
+    const std::map<std::string, std::string> files = MutatedInput(target, seed);
+    for (const auto& [file, bytes] : files) {
+      if (bytes != target.Original(file)) {
+        ++run.changed;
+        break;
+      }
+    }
+    const std::string fault = target.Run(files);
+    ++run.inputs;
+    if (!fault.empty() && run.faults.size() < 5) run.faults.push_back("seed " + std::to_string(seed) + ": " + fault);
+  }
+  run.reported = target.reported() - reported_before;
+  return run;
+}
+
+void ExpectReaderSurvivesMutations(const std::string& reader, std::uint64_t first_seed, int count) {
+  SampleTutor tutor;
+  const std::unique_ptr<ReaderTarget> target = MakeReaderTarget(reader, tutor);
+  ASSERT_EQ(target->Run({}), "") << reader << " on the sample itself";
+  ASSERT_EQ(target->reported(), 0) << reader << " refuses the sample: " << target->last_report();
+  const MutationRun run = RunMutations(*target, first_seed, count);
+  EXPECT_EQ(run.inputs, count);
+  // Nearly every input differs from the sample (an edit may undo another).
+  EXPECT_GE(run.changed, count * 9 / 10) << reader;
+  EXPECT_TRUE(run.faults.empty()) << reader << ":\n" << [&] {
+    std::string all;
+    for (const std::string& f : run.faults) all += "  " + f + "\n";
+    return all;
+  }();
+  // The sample reads as before once the mutations are gone.
+  EXPECT_EQ(target->Run({}), "") << reader << " on the sample after the mutations";
 }
 
 }  // namespace testsupport

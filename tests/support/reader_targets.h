@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/mutator.h"
+
 #include "support/program_env.h"
 
 namespace testsupport {
@@ -50,10 +51,21 @@ class ReaderTarget {
   // other input back as the sample has it), runs the reader and checks what
   // it did. Returns the first fault found, or "" when the reader behaved
   // soundly.
+  //
+  // A PlatformError (or the program's End) is the program's own report of a
+  // file it cannot use, which the loaders give where the program ends with
+  // an error report; it counts as sound for the readers that may give it
+  // (see reported()). Any other exception is a fault.
   std::string Run(const std::map<std::string, std::string>& files);
+  // How many inputs so far ended with the program's own error report.
+  long long reported() const { return reported_; }
+  const std::string& last_report() const { return last_report_; }
 
  protected:
   virtual std::string Feed() = 0;
+  // The readers below the program (record files, the line reader, the read
+  // loop) read any bytes without an error.
+  virtual bool MayReport() const { return true; }
   // The bytes of an input as the folder holds them now.
   const std::string& Current(const std::string& file) const { return current_.at(file); }
   SampleTutor& tutor_;
@@ -63,6 +75,8 @@ class ReaderTarget {
   std::vector<ReaderInput> inputs_;
   std::map<std::string, std::string> original_;
   std::map<std::string, std::string> current_;
+  long long reported_ = 0;
+  std::string last_report_;
 };
 
 // The readers: "coded store", "reading lists", "dictionaries", "wave",
@@ -75,5 +89,21 @@ std::unique_ptr<ReaderTarget> MakeReaderTarget(const std::string& name, SampleTu
 // then, two of the reader's inputs).
 std::map<std::string, std::string> MutatedInput(const ReaderTarget& target, std::uint64_t seed,
                                                 const std::vector<Edit>& kinds = {}, const std::string& only_file = {});
+
+// The inputs made from seeds first_seed, first_seed + 1, ... run through a
+// reader in turn.
+struct MutationRun {
+  long long inputs = 0;
+  long long reported = 0;           // refused with the program's own error
+  std::vector<std::string> faults;  // "seed N: what the reader did", the first few
+  long long changed = 0;            // inputs whose bytes differ from the sample's
+};
+MutationRun RunMutations(ReaderTarget& target, std::uint64_t first_seed, int count);
+
+// The suites' check of one reader: on a fresh tutor the sample itself reads
+// soundly and without an error, then `count` mutated inputs from
+// `first_seed` all read soundly (an error report of the program's own
+// counts as sound where the reader may give one).
+void ExpectReaderSurvivesMutations(const std::string& reader, std::uint64_t first_seed, int count);
 
 }  // namespace testsupport
