@@ -742,7 +742,8 @@ class StructureTopicsTarget : public ReaderTarget {
       SOUND(vp.VPFlag[slot] <= lumeran::kTopicMarkable, "topic " + N(topic) + " has a mark nobody set");
       SOUND(vp.VPTitle[slot].find('\r') == Bytes::npos, "the title of topic " + N(topic) + " holds its CR");
       const long long end = t.ItemEnd[slot];
-      SOUND(end > prev && end - prev <= 8 + 4 * length + 1, "line " + N(topic) + " is not one line within its bytes");
+      // The number and its Tabs, a title of 255 bytes at most, its CR.
+      SOUND(end > prev && end - prev <= 8 + 4 * std::min(length, 255LL) + 1, "line " + N(topic) + " is longer than a title can make");
       prev = end;
     }
     SOUND(t.HeadingCount >= 0 && t.HeadingCount <= lumeran::kTopicCount, "more headings than topics");
