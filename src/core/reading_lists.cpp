@@ -28,6 +28,12 @@ constexpr int kSpeakingEntries = 2025;
 constexpr int kAnalysisLines = 14;
 // Heading slots in use before the table wraps back to slot 1.
 constexpr int kHeadingWrap = 38;
+// A title is a line of the list, some 20 bytes in the stores. A damaged store
+// whose title has no CR would otherwise run every line on to the next CR far
+// away (or the end of the file): hundreds of lines each as long as the file,
+// which the list pane cannot lay out in any time the learner waits. A title
+// ends at its CR, at the end of its entry ("@"), or after this many bytes.
+constexpr long long kMaxTitleBytes = 255;
 
 int TextFileOf(int list) { return list == 22 ? kFileSpAv : kFileDataAv; }
 int IndexFileOf(int list) { return list == 22 ? kFileSpVt : kFileDataVt; }
@@ -118,8 +124,10 @@ void BuildReadingList() {
     title.clear();
     bool heading = false;
     bool ended = false;
-    ReadLoop(text, static_cast<long long>(g.ItemPos[static_cast<std::size_t>(i)]) + 1,
-             [&](std::uint8_t b, std::string_view token, long long) {
+    const long long start = static_cast<long long>(g.ItemPos[static_cast<std::size_t>(i)]) + 1;
+    ReadLoop(text, start,
+             [&](std::uint8_t b, std::string_view token, long long pos) {
+               if (b == '@' || pos - start >= kMaxTitleBytes) return false;
                if (token == "|") {
                  title += ' ';
                  return true;
@@ -138,7 +146,8 @@ void BuildReadingList() {
                }
                return true;
              });
-    // A title cut off by the end of the file still makes one line.
+    // A title cut off by the end of the file (or its entry, or the limit)
+    // still makes one line.
     if (!ended) title += kCR;
     if (!heading) t.ListText += "\t\t";
     t.ListText += title;

@@ -67,6 +67,15 @@ void ReadVanPhamOffsets() {
   for (int t = 1; t <= kTopicCount; ++t) vp.VPOffset[static_cast<std::size_t>(t)] = index.GetLong(t);
 }
 
+namespace {
+// A topic's title is one line of the index, under 50 bytes in the store. A
+// damaged store whose titles lost their CR would otherwise run each of the
+// 40 lines on to a CR far away or the end of the file, and the index pane
+// would take its time laying out forty copies of the store. A title ends at
+// its CR, at the end of its topic ("@"), or after this many bytes.
+constexpr long long kMaxTitleBytes = 255;
+}  // namespace
+
 void BuildVanPhamIndex() {
   Globals& g = G();
   VanPhamTables& vp = VanPham();
@@ -85,8 +94,10 @@ void BuildVanPhamIndex() {
     title.clear();
     long fragment = 0;
     bool ended = false;
-    ReadLoop(text, static_cast<long long>(vp.VPOffset[slot]) + 1,
-             [&](std::uint8_t b, std::string_view token, long long) {
+    const long long start = static_cast<long long>(vp.VPOffset[slot]) + 1;
+    ReadLoop(text, start,
+             [&](std::uint8_t b, std::string_view token, long long pos) {
+               if (b == '@' || pos - start >= kMaxTitleBytes) return false;
                ++fragment;
                if (fragment == 1 && token == ".") {
                  prefix = markable_prefix;
@@ -112,7 +123,8 @@ void BuildVanPhamIndex() {
                }
                return true;
              });
-    // A title cut off by the end of the store still makes one index line.
+    // A title cut off by the end of the store (or its topic, or the limit)
+    // still makes one index line.
     if (!ended) title += kCR;
     lists.ListText += prefix;
     lists.ListText += title;

@@ -34,6 +34,11 @@ int ClampToInt(std::int64_t v) {
                                                    std::numeric_limits<int>::max()));
 }
 
+// The exact sizes and indents our writer adds as bits are always finite: a
+// NaN or infinity there is damage, and the standard word before it stands (a
+// NaN size would also reach the font engine, which cannot lay it out).
+double FiniteOr(double value, double otherwise) { return std::isfinite(value) ? value : otherwise; }
+
 // Destinations whose content is no visible text of the document; their groups
 // are passed over unread, including any data that looks like text.
 constexpr std::array<std::string_view, 31> kSkippedDestinations = {
@@ -273,7 +278,7 @@ class Reader {
     else if (w == "f") ch.font = cw.has_param ? n : 0;
     else if (w == "fs") ch.size = (cw.has_param ? static_cast<double>(cw.param) : 24.0) / 2.0;
     else if (w == "lumeranfs" && cw.has_param) ch.size = static_cast<double>(cw.param) / 100.0;
-    else if (w == "lumeranfsbits" && cw.has_param) ch.size = std::bit_cast<double>(cw.param);
+    else if (w == "lumeranfsbits" && cw.has_param) ch.size = FiniteOr(std::bit_cast<double>(cw.param), ch.size);
     else if (w == "cf") ch.color = cw.has_param ? n : 0;
     else if (w == "b") ch.bold = on;
     else if (w == "i") ch.italic = on;
@@ -285,7 +290,8 @@ class Reader {
     else if (w == "qc") g.para.alignment = 2;
     else if (w == "li") g.para.indent_twips = cw.has_param ? n : 0;
     else if (w == "lumeranli" && cw.has_param) g.para.indent_twips = static_cast<double>(cw.param) / 100.0;
-    else if (w == "lumeranlibits" && cw.has_param) g.para.indent_twips = std::bit_cast<double>(cw.param);
+    else if (w == "lumeranlibits" && cw.has_param)
+      g.para.indent_twips = FiniteOr(std::bit_cast<double>(cw.param), g.para.indent_twips);
     // Everything else (\rtf, \ansi, \ansicpg, \fi, \u, \uc, ...) is ignored:
     // the bytes stay bytes, and \u's substitute is read as ordinary text.
     return false;

@@ -40,8 +40,10 @@
 // hundredths are not exact, \lumeranfsbitsN (the IEEE bits of the size);
 // fractional indents likewise as \liN with \lumeranliN / \lumeranlibitsN;
 // colours outside 0..0xFFFFFF (system colours) carry \lumerancolorN in their
-// colour table entry. ParseRtf(WriteRtf(doc), d) == doc whatever the
-// defaults d, for every document that has at least one paragraph, no empty
+// colour table entry. The reader ignores a \lumeranfsbitsN or
+// \lumeranlibitsN whose bits are no finite number (only damage makes one:
+// the panes hold finite sizes and indents). ParseRtf(WriteRtf(doc), d) == doc
+// whatever the defaults d, for every document that has at least one paragraph, no empty
 // runs and no two adjacent runs of one paragraph with the same format; other
 // documents read back normalised (empty runs dropped, equal neighbours
 // merged; no paragraphs at all reads back as one empty paragraph in the

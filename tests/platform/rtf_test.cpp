@@ -282,6 +282,34 @@ TEST(RtfReader, TextThatIsNotRtfIsBadFormat) {
   }
 }
 
+// A damaged study guide once gave its pane a NaN font size ("Ct" then a
+// NaN's bits inside the word "Ctrl"), which no copy reproduces and no font
+// can be laid out at: non-finite bits leave the standard value standing.
+TEST(RtfReader, NonFiniteExactSizesAndIndentsAreIgnored) {
+  struct Case {
+    const char* name;
+    std::string rtf;
+    double size;
+    double indent;
+  };
+  const Case cases[] = {
+      {"NaNSize", "{\\rtf1\\fs21 Ct\\lumeranfsbits9221120237041090560 rl}", 10.5, 0.0},
+      {"InfiniteSize", "{\\rtf1\\fs20\\lumeranfsbits9218868437227405312 a}", 10.0, 0.0},
+      {"NegativeInfiniteSize", "{\\rtf1\\lumeranfsbits-4503599627370496 a}", Defaults().size, 0.0},
+      {"NaNIndent", "{\\rtf1\\li300\\lumeranlibits9221120237041090560 a\\par}", Defaults().size, 300.0},
+      {"InfiniteIndent", "{\\rtf1\\li-40\\lumeranlibits9218868437227405312 a\\par}", Defaults().size, -40.0},
+      {"FiniteBitsStillRead", "{\\rtf1\\fs21\\lumeranfsbits4621819117588971520 a}", 10.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    const RichDoc doc = ParseRtf(c.rtf, Defaults());
+    ASSERT_FALSE(doc.paragraphs.empty()) << c.name;
+    EXPECT_EQ(FormatAt(doc, 0).size, c.size) << c.name;
+    EXPECT_EQ(doc.paragraphs.front().format.indent_twips, c.indent) << c.name;
+    // What the reader gives survives a copy to another pane.
+    EXPECT_EQ(ParseRtf(WriteRtf(doc), Defaults()), doc) << c.name;
+  }
+}
+
 TEST(RtfReader, MissingClosingBracesAreSuppliedAtTheEnd) {
   RichDoc doc = ParseRtf("{\\rtf1 abc\\par", Defaults());
   EXPECT_EQ(doc.PlainText(), "abc\r");
