@@ -1,9 +1,10 @@
 #include "support/platform_env.h"
 
-#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace testsupport {
@@ -83,11 +84,11 @@ void PlatformEnv::DoubleClickChar(platform::RichTextBox& pane, int pos) {
 }
 
 TempDir::TempDir() {
-  static std::atomic<int> counter{0};
-  const auto base = std::filesystem::temp_directory_path() /
-                    ("lumeran-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::create_directories(base);
-  path_ = base.string();
+  // A fresh folder every time: a name from the process number alone may meet
+  // the leftovers of an earlier process that ended without cleaning up.
+  std::string pattern = (std::filesystem::temp_directory_path() / "lumeran-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder: " + pattern);
+  path_ = pattern;
 }
 
 TempDir::~TempDir() {
