@@ -79,14 +79,24 @@ void ShowFillInQuestion() {
   rdt.SetSelAlignment(kCentred);
   rdt.SetSelColor(kRed);
   rdt.SetSelText(kBackNext);
-  for (std::size_t i = 1; i <= g.CodeMask.size(); ++i) {
-    if (g.CodeMask[i - 1] == '@') continue;
-    rdt.SetSelStart(static_cast<int>(i) - 1);
-    rdt.SetSelLength(1);
+  // Every blank position becomes an underlined underscore in the blanks'
+  // colour, a run of them at a time: one edit per character would lay the
+  // paragraph out again for each.
+  const std::size_t n = g.CodeMask.size();
+  for (std::size_t i = 0; i < n;) {
+    if (g.CodeMask[i] == '@') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < n && g.CodeMask[j] != '@') ++j;
+    rdt.SetSelStart(static_cast<int>(i));
+    rdt.SetSelLength(static_cast<int>(j - i));
     rdt.SetSelColor(kBlankColor);
     rdt.SetSelUnderline(true);
-    rdt.SetSelText("_");
+    rdt.SetSelText(Bytes(j - i, '_'));
     rdt.SetSelLength(0);
+    i = j;
   }
   // After the first underscore of the first blank, where typing begins.
   rdt.SetSelStart(static_cast<int>(Find(g.DisplayText, '_')));
@@ -118,8 +128,8 @@ void IndexBlanks() {
     if (g.BlankCount < kBlankCapacity) {
       ++g.BlankCount;
       BlankRec& b = g.Blanks[static_cast<std::size_t>(g.BlankCount)];
-      b.Start = static_cast<std::int16_t>(p);
-      b.End = static_cast<std::int16_t>(i - 1);
+      b.Start = static_cast<std::int32_t>(p);
+      b.End = static_cast<std::int32_t>(i - 1);
       b.Text.clear();
     }
     p = Find(m, '*', p + 1);
@@ -195,8 +205,8 @@ void CheckFillIn(RichTextBox& rtb) {
     if (g.AnswerWordCount < kBlankCapacity) {
       ++g.AnswerWordCount;
       BlankRec& a = g.AnswerWords[static_cast<std::size_t>(g.AnswerWordCount)];
-      a.Start = static_cast<std::int16_t>(s);
-      a.End = static_cast<std::int16_t>(e);
+      a.Start = static_cast<std::int32_t>(s);
+      a.End = static_cast<std::int32_t>(e);
       a.Text = shown;
     }
     expected = platform::Trim(platform::LCase(expected));
