@@ -219,4 +219,15 @@ TEST_F(FillInTest, BlanksAndSectionsBeyondTheTablesAreIgnored) {
   EXPECT_EQ(FormatAt(rdt(), 3 * 1002).color, kindstest::kBlue);
 }
 
+// A blank past the 32,767th character keeps its true position.
+TEST_F(FillInTest, BlanksFarIntoALongTextKeepTheirPositions) {
+  Ask(kindstest::kTwoBlanks);
+  G().CodeMask = Bytes(40000, '@') + "*__@";
+  G().ExplText.clear();
+  lumeran::IndexBlanks();
+  ASSERT_EQ(G().BlankCount, 1);
+  EXPECT_EQ(G().Blanks[1].Start, 40001);
+  EXPECT_EQ(G().Blanks[1].End, 40003);
+}
+
 }  // namespace
