@@ -64,6 +64,13 @@ differ_in() {
   compare -metric AE -fuzz 5% "$WORK/crop-a.png" "$WORK/crop-b.png" null: 2>&1 | sed 's/ .*//' || true
 }
 text_differs() { [ "$(differ_in "$1" "$2" "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}")" -gt 200 ]; }
+# A question answered since the screenshot $1: the text changed, or grey
+# or red appeared (a wrong option greys, even one of a single letter).
+answered_since() {
+  text_differs "$1" "$2" && return 0
+  [ "$(count_colour "$2" "$GREY")" -gt $(($(count_colour "$1" "$GREY") + 15)) ] && return 0
+  [ "$(count_colour "$2" "$RED")" -gt $(($(count_colour "$1" "$RED") + 15)) ]
+}
 # Prints "x0 x1" for each word (runs of ink, gaps under 9 pixels) of the
 # rows y0..y1 of the text area.
 words_in_band() {
@@ -478,7 +485,7 @@ for unit in 1 2 3 4 5 6 7 8 9; do
   xdotool mousemove 500 690 key Return
   sleep 1
   a=$(shot "unit$unit-answered")
-  if ! text_differs "$q" "$a"; then
+  if ! answered_since "$q" "$a"; then
     band=$(colour_bands "$q" "$BLUE" | awk '$2 - $1 >= 7' | head -n 1)
     [ -n "$band" ] || fail "unit $unit: Enter changed nothing and nothing blue can be chosen"
     read -r y0 y1 <<<"$band"
@@ -488,13 +495,13 @@ for unit in 1 2 3 4 5 6 7 8 9; do
       xdotool mousemove $((x0 + dx)) $(((y0 + y1) / 2)) click 1
       for ((i = 0; i < 10; i++)); do
         a=$(shot "unit$unit-answered")
-        text_differs "$q" "$a" && break 2
+        answered_since "$q" "$a" && break 2
         sleep 0.2
       done
       xdotool mousemove 500 690
       sleep 0.5
     done
-    text_differs "$q" "$a" || fail "unit $unit: a click on the first choice changed nothing"
+    answered_since "$q" "$a" || fail "unit $unit: a click on the first choice changed nothing"
   fi
   leave_unit "$unit"
 done
