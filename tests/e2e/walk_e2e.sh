@@ -212,7 +212,9 @@ esc_to_menu() {
 }
 # Esc until the menu shows. A word-order question left with Esc gives the
 # focus back to the lesson pane, which a unit's exercise has not opened, so
-# the unit's list stays without the focus: its button gives it back.
+# the unit's list stays without the focus and over the menu buttons: the
+# close box and Yes then end the run (saving as Esc and Yes do) and the
+# tutor is started again for what is left of the walk.
 leave_unit() {
   local u="$1" i f
   for ((i = 0; i < 4; i++)); do
@@ -221,10 +223,23 @@ leave_unit() {
     xdotool key Escape
     sleep 0.6
   done
-  click_button $((u + 9))
-  shot_until "unit$u-list-again" "unit $u's list did not show again" is_list_with_line >/dev/null
-  xdotool key Escape
-  shot_until "unit$u-menu" "Esc did not lead back to the menu from unit $u" is_menu >/dev/null
+  # With a pane on show the close box ends the run at once; over the menu
+  # it asks first.
+  "$XDRIVER" close "$win"
+  for ((i = 0; i < 30; i++)); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    if box=$("$XDRIVER" waitexact "LUMERAN 2.4" 1 2>/dev/null); then
+      xdotool windowfocus --sync "$box" key Return
+    fi
+    sleep 0.2
+  done
+  wait_tutor_exit 15
+  [ "$TUTOR_STATUS" -eq 0 ] || fail "exit status $TUTOR_STATUS after unit $u's word order"
+  [ ! -s "$WORK/tutor.log" ] || fail "the tutor wrote on its error output: $(head -c 400 "$WORK/tutor.log")"
+  start "$DATA"
+  shot_until "unit$u-restart" "no menu after the restart" is_menu >/dev/null
+  xdotool windowfocus --sync "$win"
+  sleep 0.5
 }
 start() {
   start_tutor "$1"
