@@ -79,7 +79,11 @@ is_fresh_question() { [ "$(count_in_text "$1" "$GREY")" -lt 20 ] && [ "$(frame_a
 # The transcript, once revealed: a line of ink below the item's red line
 # (rows RED1 + 3 on).
 has_transcript() {
-  local top=$((RED1 + 3))
+  # Below this item's own red line: choices that wrap push it down.
+  local r0 r1 top
+  read -r r0 r1 <<<"$(red_line "$1")"
+  [ -n "${r1:-}" ] || return 1
+  top=$((r1 + 3))
   convert "$1" -crop "${TEXT_W}x$((TEXT_Y + TEXT_H - top))+${TEXT_X}+${top}" +repage -colorspace gray -threshold 60% \
     -negate -scale "1x$((TEXT_Y + TEXT_H - top))!" -depth 8 txt:- |
     awk -F'[,:() ]+' '/^[0-9]/ { if ($3 > 0) run++; else run = 0; if (run >= 9) found = 1 } END { exit !found }'
@@ -245,7 +249,10 @@ fi
 echo "lesson $LESSON: $ITEMS items, $hits answered at the first click; caption \"$got\""
 
 # Esc: the menu, the listening button focused (drawn red like a focused
-# button; the first button is not).
+# button; the first button is not). The pointer first leaves the buttons'
+# place, where it would start another button's animation.
+xdotool mousemove 500 690
+sleep 0.3
 xdotool key Escape
 menu=$(shot_until menu-again "Esc did not leave the list" is_menu)
 focused() { [ "$(pixel "$1" 260 357)" != "$(pixel "$1" 260 267)" ] && [ "$(pixel "$1" 260 224)" = "$(pixel "$1" 260 267)" ]; }
