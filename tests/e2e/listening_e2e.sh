@@ -249,10 +249,7 @@ fi
 echo "lesson $LESSON: $ITEMS items, $hits answered at the first click; caption \"$got\""
 
 # Esc: the menu, the listening button focused (drawn red like a focused
-# button; the first button is not). The pointer first leaves the buttons'
-# place, where it would start another button's animation.
-xdotool mousemove 500 690
-sleep 0.3
+# button; the first button is not).
 xdotool key Escape
 menu=$(shot_until menu-again "Esc did not leave the list" is_menu)
 focused() { [ "$(pixel "$1" 260 357)" != "$(pixel "$1" 260 267)" ] && [ "$(pixel "$1" 260 224)" = "$(pixel "$1" 260 267)" ]; }
