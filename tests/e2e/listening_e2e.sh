@@ -79,11 +79,7 @@ is_fresh_question() { [ "$(count_in_text "$1" "$GREY")" -lt 20 ] && [ "$(frame_a
 # The transcript, once revealed: a line of ink below the item's red line
 # (rows RED1 + 3 on).
 has_transcript() {
-  # Below this item's own red line: choices that wrap push it down.
-  local r0 r1 top
-  read -r r0 r1 <<<"$(red_line "$1")"
-  [ -n "${r1:-}" ] || return 1
-  top=$((r1 + 3))
+  local top=$((RED1 + 3))
   convert "$1" -crop "${TEXT_W}x$((TEXT_Y + TEXT_H - top))+${TEXT_X}+${top}" +repage -colorspace gray -threshold 60% \
     -negate -scale "1x$((TEXT_Y + TEXT_H - top))!" -depth 8 txt:- |
     awk -F'[,:() ]+' '/^[0-9]/ { if ($3 > 0) run++; else run = 0; if (run >= 9) found = 1 } END { exit !found }'
