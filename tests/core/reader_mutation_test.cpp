@@ -15,20 +15,14 @@
 #include "core/globals.h"
 #include "core/reading_lists.h"
 #include "main_window/form_e.h"
+#include "support/reader_mutation.h"
 #include "support/reader_targets.h"
 #include "support/sample_folder.h"
 
 namespace {
 
-struct ReaderCase {
-  const char* reader;
-  std::uint64_t first_seed;
-  int inputs;  // a few seconds on a loaded machine
-};
-
-void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.reader; }
-
-class ReaderMutation : public ::testing::TestWithParam<ReaderCase> {};
+using testsupport::ReaderCase;
+using testsupport::ReaderMutation;
 
 TEST_P(ReaderMutation, MutatedSampleFilesReadSoundly) {
   testsupport::ExpectReaderSurvivesMutations(GetParam().reader, GetParam().first_seed, GetParam().inputs);
@@ -41,12 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Readers, ReaderMutation,
     ReaderCase{"dictionaries", 13000, 40},
     ReaderCase{"wave table", 14000, 100},
     ReaderCase{"settings", 15000, 30}),
-                         [](const ::testing::TestParamInfo<ReaderCase>& info) {
-                           std::string name = info.param.reader;
-                           for (char& c : name)
-                             if (c == ' ') c = '_';
-                           return name;
-                         });
+                         testsupport::ReaderCaseName);
 
 // Found by the long runs: a lesson store whose titles lost their CRs made
 // every line of the list run on to a CR far away or the end of the file,
@@ -64,11 +53,7 @@ class ReadingListOfDamagedStore : public ::testing::TestWithParam<DamagedTitles>
 
 TEST_P(ReadingListOfDamagedStore, KeepsOneShortLinePerEntry) {
   testsupport::SampleTutor tutor;
-  std::string store = testsupport::SampleFile("data.av");
-  const std::string& out = GetParam().bytes_taken_out;
-  store.erase(std::remove_if(store.begin(), store.end(), [&](char c) { return out.find(c) != std::string::npos; }),
-              store.end());
-  tutor.dir().Write("data.av", store);
+  tutor.dir().Write("data.av", testsupport::SampleFileWithout("data.av", GetParam().bytes_taken_out));
   lumeran::Globals& g = lumeran::G();
   lumeran::OpenDataFiles();
   g.CurSection = 1;

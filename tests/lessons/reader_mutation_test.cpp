@@ -15,20 +15,14 @@
 #include "core/reading_lists.h"
 #include "lessons/structure_topics.h"
 #include "main_window/form_e.h"
+#include "support/reader_mutation.h"
 #include "support/reader_targets.h"
 #include "support/sample_folder.h"
 
 namespace {
 
-struct ReaderCase {
-  const char* reader;
-  std::uint64_t first_seed;
-  int inputs;  // a few seconds on a loaded machine
-};
-
-void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.reader; }
-
-class ReaderMutation : public ::testing::TestWithParam<ReaderCase> {};
+using testsupport::ReaderCase;
+using testsupport::ReaderMutation;
 
 TEST_P(ReaderMutation, MutatedSampleFilesReadSoundly) {
   testsupport::ExpectReaderSurvivesMutations(GetParam().reader, GetParam().first_seed, GetParam().inputs);
@@ -39,12 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Readers, ReaderMutation,
     ReaderCase{"structure topics", 21000, 16},
     ReaderCase{"listening", 22000, 10},
     ReaderCase{"word list", 23000, 100}),
-                         [](const ::testing::TestParamInfo<ReaderCase>& info) {
-                           std::string name = info.param.reader;
-                           for (char& c : name)
-                             if (c == ' ') c = '_';
-                           return name;
-                         });
+                         testsupport::ReaderCaseName);
 
 // Found by the long runs: a topic store whose titles lost their CRs made
 // each of the 40 index lines run on to the end of the store, and the index
@@ -61,11 +50,7 @@ class TopicIndexOfDamagedStore : public ::testing::TestWithParam<DamagedTopics> 
 
 TEST_P(TopicIndexOfDamagedStore, KeepsOneShortLinePerTopic) {
   testsupport::SampleTutor tutor;
-  std::string store = testsupport::SampleFile("datavp.n");
-  const std::string& out = GetParam().bytes_taken_out;
-  store.erase(std::remove_if(store.begin(), store.end(), [&](char c) { return out.find(c) != std::string::npos; }),
-              store.end());
-  tutor.dir().Write("datavp.n", store);
+  tutor.dir().Write("datavp.n", testsupport::SampleFileWithout("datavp.n", GetParam().bytes_taken_out));
   lumeran::OpenDataFiles();
   lumeran::G().CurSection = 3;
   lumeran::LoadVanPham();

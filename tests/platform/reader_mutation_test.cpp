@@ -8,19 +8,13 @@
 // runs are bench/fuzz_readers.sh.
 #include <gtest/gtest.h>
 
+#include "support/reader_mutation.h"
 #include "support/reader_targets.h"
 
 namespace {
 
-struct ReaderCase {
-  const char* reader;
-  std::uint64_t first_seed;
-  int inputs;  // a few seconds on a loaded machine
-};
-
-void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.reader; }
-
-class ReaderMutation : public ::testing::TestWithParam<ReaderCase> {};
+using testsupport::ReaderCase;
+using testsupport::ReaderMutation;
 
 TEST_P(ReaderMutation, MutatedSampleFilesReadSoundly) {
   testsupport::ExpectReaderSurvivesMutations(GetParam().reader, GetParam().first_seed, GetParam().inputs);
@@ -32,11 +26,6 @@ INSTANTIATE_TEST_SUITE_P(Readers, ReaderMutation,
     ReaderCase{"line reader", 42000, 150},
     ReaderCase{"rtf", 43000, 100},
     ReaderCase{"wave", 44000, 100}),
-                         [](const ::testing::TestParamInfo<ReaderCase>& info) {
-                           std::string name = info.param.reader;
-                           for (char& c : name)
-                             if (c == ' ') c = '_';
-                           return name;
-                         });
+                         testsupport::ReaderCaseName);
 
 }  // namespace
