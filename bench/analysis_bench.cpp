@@ -33,62 +33,29 @@
 #include "platform/vbrt.h"
 #include "support/program_env.h"
 
+#include "bench_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-using Stopwatch = std::chrono::steady_clock;
+using benchsupport::Ms;
+using benchsupport::Stopwatch;
 
 const char* const kNeeded[] = {"data.vt", "data.av", "datavp.vt", "datavp.n", "dataPt.vt", "dataPt.v"};
 constexpr int kFirstEntry = 4, kLastEntry = 14;
-
-double Ms(Stopwatch::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-void Print(const char* what, std::vector<double> v, const char* goal) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  std::printf("%-58s median %8.3f ms   min %8.3f   max %8.3f   (aim: %s)\n", what, median, v.front(), v.back(),
-              goal);
-}
-
-// The window as the start-up leaves it for the analysis section.
-void PrepareWindow() {
-  lumeran::Globals& g = lumeran::G();
-  g.ScreenW = platform::screen::Width();
-  g.ScreenH = static_cast<std::int32_t>(platform::IDiv(platform::Round(platform::screen::Height() * 97.0), 100));
-  lumeran::FormE& e = lumeran::E();
-  platform::Runtime::Get().SetMainForm(&e);
-  e.SetWidth(g.ScreenW);
-  e.SetHeight(g.ScreenH);
-  lumeran::SetScreenMetrics();
-  lumeran::ComputeTextArea();
-  for (platform::RichTextBox* p : {&e.R1, &e.R2, &e.RHD}) {
-    p->SetFontName("x1");
-    p->Move(g.TextAreaLeft, g.TextAreaTop, g.TextAreaW, g.TextAreaH);
-  }
-  e.Show();
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  const fs::path data = fs::absolute(argc > 1 ? fs::path(argv[1]) : fs::path(LUMERAN_SOURCE_DIR) / "build" / "data");
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 25;
-  for (const char* f : kNeeded) {
-    if (!fs::exists(data / f)) {
-      std::printf("SKIPPED: %s has no %s. Build the data folder first (build/mkdata build --source "
-                  "data/sample --out build/data) or name another folder.\n",
-                  data.c_str(), f);
-      return 0;
-    }
-  }
+  const std::optional<fs::path> folder = benchsupport::DataFolder(argc, argv, kNeeded);
+  if (!folder) return 0;
+  const fs::path& data = *folder;
+  const int runs = benchsupport::Runs(argc, argv, 25);
   testsupport::ProgramEnv env;
-  for (const auto& entry : fs::directory_iterator(data))
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), fs::path(env.dir().path()) / entry.path().filename(),
-                    fs::copy_options::overwrite_existing);
-  PrepareWindow();
+  benchsupport::CopyFolder(data, env.dir().path());
+  benchsupport::PrepareWindow({&lumeran::E().R1, &lumeran::E().R2, &lumeran::E().RHD});
   lumeran::OpenDataFiles();
   lumeran::Globals& g = lumeran::G();
   // What the fifth button does before a line is chosen.
@@ -125,7 +92,7 @@ int main(int argc, char** argv) {
   }
   std::printf("largest analysis lesson: entry %d, %d segments, %zu characters of notes, %zu in the pane\n", largest,
               g.BlankCount, record, g.ItemText.size());
-  Print("analysis lesson opened (LoadLesson + LoadPTCau)", open, "<= 20 ms");
-  Print("  of which LoadPTCau (notes, references, segments)", notes, "-");
+  benchsupport::PrintMs("analysis lesson opened (LoadLesson + LoadPTCau)", open, "<= 20 ms");
+  benchsupport::PrintMs("  of which LoadPTCau (notes, references, segments)", notes, "-");
   return 0;
 }

@@ -33,41 +33,15 @@
 #include "platform/vbrt.h"
 #include "support/program_env.h"
 
+#include "bench_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-using Stopwatch = std::chrono::steady_clock;
+using benchsupport::Ms;
+using benchsupport::Stopwatch;
 
 const char* const kNeeded[] = {"datavp.vt", "datavp.n", "data.Muc", "data.vbt", "data.bt"};
-
-double Ms(Stopwatch::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-void Print(const char* what, std::vector<double> v, const char* goal) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  std::printf("%-58s median %8.3f ms   min %8.3f   max %8.3f   (aim: %s)\n", what, median, v.front(), v.back(),
-              goal);
-}
-
-// The window as the start-up leaves it: metrics, the text area, the panes
-// in their fonts.
-void PrepareWindow() {
-  lumeran::Globals& g = lumeran::G();
-  g.ScreenW = platform::screen::Width();
-  g.ScreenH = static_cast<std::int32_t>(platform::IDiv(platform::Round(platform::screen::Height() * 97.0), 100));
-  lumeran::FormE& e = lumeran::E();
-  platform::Runtime::Get().SetMainForm(&e);
-  e.SetWidth(g.ScreenW);
-  e.SetHeight(g.ScreenH);
-  lumeran::SetScreenMetrics();
-  lumeran::ComputeTextArea();
-  for (platform::RichTextBox* p : {&e.RVP1, &e.RVP2, &e.RDT, &e.RABCD, &e.Rsai, &e.Rxep, &e.RHDBT}) {
-    p->SetFontName("x1");
-    p->Move(g.TextAreaLeft, g.TextAreaTop, g.TextAreaW, g.TextAreaH);
-  }
-  e.Show();
-}
 
 // The kind digit of question q and whether its explanation has a "^".
 struct Facts {
@@ -114,21 +88,14 @@ double TimeNext(int unit, std::int32_t from, std::int32_t q) {
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  const fs::path data = fs::absolute(argc > 1 ? fs::path(argv[1]) : fs::path(LUMERAN_SOURCE_DIR) / "build" / "data");
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
-  for (const char* f : kNeeded) {
-    if (!fs::exists(data / f)) {
-      std::printf("SKIPPED: %s has no %s. Build the data folder first (build/mkdata build --source "
-                  "data/sample --out build/data) or name another folder.\n",
-                  data.c_str(), f);
-      return 0;
-    }
-  }
+  const std::optional<fs::path> folder = benchsupport::DataFolder(argc, argv, kNeeded);
+  if (!folder) return 0;
+  const fs::path& data = *folder;
+  const int runs = benchsupport::Runs(argc, argv, 15);
   testsupport::ProgramEnv env;
-  for (const auto& entry : fs::directory_iterator(data))
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), fs::path(env.dir().path()) / entry.path().filename(),
-                    fs::copy_options::overwrite_existing);
-  PrepareWindow();
+  benchsupport::CopyFolder(data, env.dir().path());
+  benchsupport::PrepareWindow({&lumeran::E().RVP1, &lumeran::E().RVP2, &lumeran::E().RDT, &lumeran::E().RABCD,
+                               &lumeran::E().Rsai, &lumeran::E().Rxep, &lumeran::E().RHDBT});
   lumeran::OpenDataFiles();
   lumeran::LoadExerciseCounts();
   lumeran::LoadVanPham();  // the titles the references name
@@ -172,10 +139,10 @@ int main(int argc, char** argv) {
   }
   std::printf("the unit 2 blank's hint lists %d references, %d lines in the box\n", refs,
               e.RHDBT.GetLineFromChar(e.RHDBT.Length()) + 1);
-  Print("<Next> to a fill-in question in RDT", next_fill, "under 50 ms");
-  Print("<Next> to a multiple-choice question in RABCD", next_choice, "under 50 ms");
-  Print("<Next> to a find-the-error question in Rsai", next_error, "under 50 ms");
-  Print("CheckFillIn (Enter grades the fill-in)", check, "under 50 ms");
-  Print("HoverBlank: a unit 2 blank's hint with its references", hint, "under 50 ms");
+  benchsupport::PrintMs("<Next> to a fill-in question in RDT", next_fill, "under 50 ms");
+  benchsupport::PrintMs("<Next> to a multiple-choice question in RABCD", next_choice, "under 50 ms");
+  benchsupport::PrintMs("<Next> to a find-the-error question in Rsai", next_error, "under 50 ms");
+  benchsupport::PrintMs("CheckFillIn (Enter grades the fill-in)", check, "under 50 ms");
+  benchsupport::PrintMs("HoverBlank: a unit 2 blank's hint with its references", hint, "under 50 ms");
   return 0;
 }

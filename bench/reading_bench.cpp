@@ -42,15 +42,16 @@
 #include "platform/vbrt.h"
 #include "support/program_env.h"
 
+#include "bench_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-using Stopwatch = std::chrono::steady_clock;
+using benchsupport::Ms;
+using benchsupport::Stopwatch;
 using lumeran::Bytes;
 
 const char* const kNeeded[] = {"data.vt", "data.av", "datasp.vt", "datasp.av"};
-
-double Ms(Stopwatch::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 struct Stats {
   double median, mean, min, max;
@@ -67,24 +68,6 @@ Stats Summarise(std::vector<double> v) {
 
 void Print(const char* what, const Stats& s) {
   std::printf("%-58s median %9.3f ms   mean %9.3f   min %9.3f   max %9.3f\n", what, s.median, s.mean, s.min, s.max);
-}
-
-// The window as the start-up leaves it for the reading section.
-void PrepareWindow() {
-  lumeran::Globals& g = lumeran::G();
-  g.ScreenW = platform::screen::Width();
-  g.ScreenH = static_cast<std::int32_t>(platform::IDiv(platform::Round(platform::screen::Height() * 97.0), 100));
-  lumeran::FormE& e = lumeran::E();
-  platform::Runtime::Get().SetMainForm(&e);
-  e.SetWidth(g.ScreenW);
-  e.SetHeight(g.ScreenH);
-  lumeran::SetScreenMetrics();
-  lumeran::ComputeTextArea();
-  for (platform::RichTextBox* p : {&e.R1, &e.R2}) {
-    p->SetFontName("x1");
-    p->Move(g.TextAreaLeft, g.TextAreaTop, g.TextAreaW, g.TextAreaH);
-  }
-  e.Show();
 }
 
 // What a menu button does before the list is shown.
@@ -125,23 +108,13 @@ Largest FindLargest() {
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  // Absolute: the program runs with its own temporary folder as the current one.
-  const fs::path data = fs::absolute(argc > 1 ? fs::path(argv[1]) : fs::path(LUMERAN_SOURCE_DIR) / "build" / "data");
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
-  for (const char* f : kNeeded) {
-    if (!fs::exists(data / f)) {
-      std::printf("SKIPPED: %s has no %s. Build the data folder first (build/mkdata build --source "
-                  "data/sample --out build/data) or name another folder.\n",
-                  data.c_str(), f);
-      return 0;
-    }
-  }
-
+  const std::optional<fs::path> folder = benchsupport::DataFolder(argc, argv, kNeeded);
+  if (!folder) return 0;
+  const fs::path& data = *folder;
+  const int runs = benchsupport::Runs(argc, argv, 15);
   testsupport::ProgramEnv env;
-  for (const auto& entry : fs::directory_iterator(data))
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), fs::path(env.dir().path()) / entry.path().filename(),
-                    fs::copy_options::overwrite_existing);
-  PrepareWindow();
+  benchsupport::CopyFolder(data, env.dir().path());
+  benchsupport::PrepareWindow({&lumeran::E().R1, &lumeran::E().R2});
   lumeran::OpenDataFiles();
   std::printf("data: %s (copied to %s)   runs: %d\n", data.c_str(), env.dir().path().c_str(), runs);
 
