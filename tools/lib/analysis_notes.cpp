@@ -25,13 +25,6 @@ constexpr long kTopics = 357;
 
 std::string Num(long long n) { return std::to_string(n); }
 
-std::string Le32(std::int32_t v) {
-  std::string s(4, '\0');
-  const auto u = static_cast<std::uint32_t>(v);
-  for (int k = 0; k < 4; ++k) s[static_cast<std::size_t>(k)] = static_cast<char>((u >> (8 * k)) & 0xFF);
-  return s;
-}
-
 bool IsReference(const Bytes& line) { return !line.empty() && line[0] == '?'; }
 
 // The entry of a file name "NNN.txt" in the analysis folder, 0 for another
@@ -68,32 +61,8 @@ struct NoteStore {
 };
 
 std::optional<NoteStore> ReadNoteStore(const fs::path& dir, Diagnostics& diags) {
-  bool ok = true;
-  for (const char* f : {kAnalysisIndexFile, kAnalysisTextFile}) {
-    if (!platform::FileExists((dir / f).string())) {
-      diags.Error({f, 0}, "missing");
-      ok = false;
-    }
-  }
-  if (!ok) return std::nullopt;
   NoteStore s;
-  try {
-    platform::RecordFile index;
-    index.Open((dir / kAnalysisIndexFile).string(), 4);
-    if (index.LengthBytes() != kAnalysisRecords * 4)
-      diags.Error({kAnalysisIndexFile, 0}, Num(index.LengthBytes()) + " bytes: the tutor reads " +
-                                               Num(kAnalysisRecords) + " records of 4 bytes, one per analysis lesson");
-    for (long r = 1; r <= kAnalysisRecords; ++r) s.index.push_back(index.GetLong(r));
-    platform::RecordFile text;
-    text.Open((dir / kAnalysisTextFile).string(), 1);
-    const long long length = text.LengthBytes();
-    s.text.resize(static_cast<std::size_t>(length));
-    for (long long q = 1; q <= length; ++q)
-      s.text[static_cast<std::size_t>(q - 1)] = static_cast<char>(text.GetByte(q));
-  } catch (const std::exception& e) {
-    diags.Error({kAnalysisIndexFile, 0}, std::string("cannot be read: ") + e.what());
-    return std::nullopt;
-  }
+  if (!ReadIndexedText(dir, kAnalysisIndexFile, kAnalysisTextFile, kAnalysisRecords, ", one per analysis lesson", s.index, s.text, diags)) return std::nullopt;
   return s;
 }
 
@@ -210,10 +179,7 @@ class AnalysisCorpus : public Corpus {
   }
 
   void Write(const fs::path& dir, BuildContext&) override {
-    std::string index;
-    for (std::int32_t v : store_.index) index += Le32(v);
-    platform::WriteFileAtomically((dir / kAnalysisIndexFile).string(), index);
-    platform::WriteFileAtomically((dir / kAnalysisTextFile).string(), store_.text);
+    WriteIndexedText(dir, kAnalysisIndexFile, kAnalysisTextFile, store_.index, store_.text);
   }
 
   void Check(const fs::path& dir, BuildContext& ctx) override {

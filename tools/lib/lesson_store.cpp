@@ -164,44 +164,57 @@ ListStore AssembleListStore(const std::vector<StoredEntry>& entries) {
   return s;
 }
 
-void WriteListStore(const fs::path& dir, const ListShape& shape, const ListStore& store) {
-  std::string index;
-  index.reserve(store.index.size() * 4);
-  for (std::int32_t v : store.index) index += Le32(v);
-  platform::WriteFileAtomically((dir / shape.index_file).string(), index);
-  platform::WriteFileAtomically((dir / shape.text_file).string(), store.text);
+void WriteIndexedText(const fs::path& dir, const char* index_file, const char* text_file,
+                      const std::vector<std::int32_t>& index, const Bytes& text) {
+  std::string bytes;
+  bytes.reserve(index.size() * 4);
+  for (std::int32_t v : index) bytes += Le32(v);
+  platform::WriteFileAtomically((dir / index_file).string(), bytes);
+  platform::WriteFileAtomically((dir / text_file).string(), text);
 }
 
-std::optional<ListStore> ReadListStore(const fs::path& dir, const ListShape& shape, Diagnostics& diags) {
+bool ReadIndexedText(const fs::path& dir, const char* index_file, const char* text_file, long records,
+                     const std::string& per_record, std::vector<std::int32_t>& index, Bytes& text,
+                     Diagnostics& diags) {
   bool ok = true;
-  for (const char* f : {shape.index_file, shape.text_file}) {
+  for (const char* f : {index_file, text_file}) {
     if (!platform::FileExists((dir / f).string())) {
       diags.Error({f, 0}, "missing");
       ok = false;
     }
   }
-  if (!ok) return std::nullopt;
-  ListStore s;
+  if (!ok) return false;
   try {
-    platform::RecordFile index;
-    index.Open((dir / shape.index_file).string(), 4);
-    const long long records = index.LengthBytes() / 4;
-    if (records != 2 * shape.entries + 1 || index.LengthBytes() % 4 != 0)
-      diags.Error({shape.index_file, 0}, Num(index.LengthBytes()) + " bytes: the tutor reads " +
-                                             Num(2 * shape.entries + 1) + " records of 4 bytes (" + Num(shape.entries) +
-                                             " texts, " + Num(shape.entries) +
-                                             " translation blocks and the text file's length)");
-    for (long long r = 1; r <= 2 * shape.entries + 1; ++r) s.index.push_back(index.GetLong(r));
-    platform::RecordFile text;
-    text.Open((dir / shape.text_file).string(), 1);
-    const long long length = text.LengthBytes();
-    s.text.resize(static_cast<std::size_t>(length));
+    platform::RecordFile index_records;
+    index_records.Open((dir / index_file).string(), 4);
+    if (index_records.LengthBytes() != 4LL * records)
+      diags.Error({index_file, 0}, Num(index_records.LengthBytes()) + " bytes: the tutor reads " + Num(records) +
+                                       " records of 4 bytes" + per_record);
+    for (long r = 1; r <= records; ++r) index.push_back(index_records.GetLong(r));
+    platform::RecordFile text_bytes;
+    text_bytes.Open((dir / text_file).string(), 1);
+    const long long length = text_bytes.LengthBytes();
+    text.resize(static_cast<std::size_t>(length));
     for (long long q = 1; q <= length; ++q)
-      s.text[static_cast<std::size_t>(q - 1)] = static_cast<char>(text.GetByte(q));
+      text[static_cast<std::size_t>(q - 1)] = static_cast<char>(text_bytes.GetByte(q));
   } catch (const std::exception& e) {
-    diags.Error({shape.index_file, 0}, std::string("cannot be read: ") + e.what());
-    return std::nullopt;
+    diags.Error({index_file, 0}, std::string("cannot be read: ") + e.what());
+    return false;
   }
+  return true;
+}
+
+void WriteListStore(const fs::path& dir, const ListShape& shape, const ListStore& store) {
+  WriteIndexedText(dir, shape.index_file, shape.text_file, store.index, store.text);
+}
+
+std::optional<ListStore> ReadListStore(const fs::path& dir, const ListShape& shape, Diagnostics& diags) {
+  ListStore s;
+  const std::string per_record = " (" + Num(shape.entries) + " texts, " + Num(shape.entries) +
+                                 " translation blocks and the text file's length)";
+  if (!ReadIndexedText(dir, shape.index_file, shape.text_file, 2 * shape.entries + 1, per_record, s.index, s.text,
+                       diags))
+    return std::nullopt;
   return s;
 }
 

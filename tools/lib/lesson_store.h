@@ -26,6 +26,19 @@ namespace builder {
 
 using platform::Bytes;
 
+// Every coded store the tutor reads by record number is a pair: an index of
+// 4-byte records and the coded text. Writes both, each replaced whole.
+void WriteIndexedText(const std::filesystem::path& dir, const char* index_file, const char* text_file,
+                      const std::vector<std::int32_t>& index, const Bytes& text);
+// Reads both: `records` records of the index as the tutor reads them (past
+// the end of the file as 0) and the whole text. An index of another length
+// is an error whose message ends with `per_record`, what the records are
+// (", one per topic"); false, with an error, when a file is missing or
+// cannot be read.
+bool ReadIndexedText(const std::filesystem::path& dir, const char* index_file, const char* text_file, long records,
+                     const std::string& per_record, std::vector<std::int32_t>& index, Bytes& text,
+                     Diagnostics& diags);
+
 // The fixed shape of the two lists.
 struct ListShape {
   int number;              // 1 (reading) or 22 (speaking), as the tutor numbers them

@@ -30,13 +30,6 @@ constexpr const char* kPaddingBody = "Unused item.\rUnused item.\rUnused choice.
 
 std::string Num(long long n) { return std::to_string(n); }
 
-std::string Le32(std::int32_t v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  std::string s(4, '\0');
-  for (int b = 0; b < 4; ++b) s[static_cast<std::size_t>(b)] = static_cast<char>((u >> (8 * b)) & 0xFF);
-  return s;
-}
-
 // The lesson number of a name "lessonL.txt", 0 for any other name, -1 for a
 // lesson name with a number the store does not have (or leading zeros).
 int LessonNumber(const std::string& leaf) {
@@ -383,40 +376,12 @@ ListeningStoreFiles AssembleListeningStore(const std::vector<ListeningItemSource
 }
 
 void WriteListeningStore(const fs::path& dir, const ListeningStoreFiles& store) {
-  std::string index;
-  index.reserve(store.index.size() * 4);
-  for (std::int32_t v : store.index) index += Le32(v);
-  platform::WriteFileAtomically((dir / kListeningIndexFile).string(), index);
-  platform::WriteFileAtomically((dir / kListeningTextFile).string(), store.text);
+  WriteIndexedText(dir, kListeningIndexFile, kListeningTextFile, store.index, store.text);
 }
 
 std::optional<ListeningStoreFiles> ReadListeningStore(const fs::path& dir, Diagnostics& diags) {
-  bool ok = true;
-  for (const char* f : {kListeningIndexFile, kListeningTextFile}) {
-    if (!platform::FileExists((dir / f).string())) {
-      diags.Error({f, 0}, "missing");
-      ok = false;
-    }
-  }
-  if (!ok) return std::nullopt;
   ListeningStoreFiles s;
-  try {
-    platform::RecordFile index;
-    index.Open((dir / kListeningIndexFile).string(), 4);
-    if (index.LengthBytes() != kListeningItems * 4)
-      diags.Error({kListeningIndexFile, 0}, Num(index.LengthBytes()) + " bytes: the tutor reads " +
-                                                Num(kListeningItems) + " records of 4 bytes, one per item");
-    // Records past the end read as 0, as the tutor reads them.
-    for (long r = 1; r <= kListeningItems; ++r) s.index.push_back(index.GetLong(r));
-    platform::RecordFile text;
-    text.Open((dir / kListeningTextFile).string(), 1);
-    const long long length = text.LengthBytes();
-    s.text.resize(static_cast<std::size_t>(length));
-    for (long long q = 1; q <= length; ++q) s.text[static_cast<std::size_t>(q - 1)] = static_cast<char>(text.GetByte(q));
-  } catch (const std::exception& e) {
-    diags.Error({kListeningIndexFile, 0}, std::string("cannot be read: ") + e.what());
-    return std::nullopt;
-  }
+  if (!ReadIndexedText(dir, kListeningIndexFile, kListeningTextFile, kListeningItems, ", one per item", s.index, s.text, diags)) return std::nullopt;
   return s;
 }
 

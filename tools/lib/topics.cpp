@@ -20,13 +20,6 @@ const char* const kPlaceholderBody = "Chủ đề này đang được soạn.";
 
 std::string Num(long long n) { return std::to_string(n); }
 
-std::string Le32(std::int32_t v) {
-  std::string out(4, '\0');
-  const auto u = static_cast<std::uint32_t>(v);
-  for (int b = 0; b < 4; ++b) out[static_cast<std::size_t>(b)] = static_cast<char>((u >> (8 * b)) & 0xFF);
-  return out;
-}
-
 Bytes X1(const std::string& utf8) { return platform::codepage::Utf8ToX1(utf8).value_or(Bytes()); }
 
 bool HasDigit(const Bytes& s) {
@@ -173,40 +166,12 @@ TopicStore AssembleTopicStore(const std::vector<Bytes>& stored_texts) {
 }
 
 void WriteTopicStore(const fs::path& dir, const TopicStore& store) {
-  std::string index;
-  index.reserve(store.index.size() * 4);
-  for (std::int32_t v : store.index) index += Le32(v);
-  platform::WriteFileAtomically((dir / kTopicIndexFile).string(), index);
-  platform::WriteFileAtomically((dir / kTopicTextFile).string(), store.text);
+  WriteIndexedText(dir, kTopicIndexFile, kTopicTextFile, store.index, store.text);
 }
 
 std::optional<TopicStore> ReadTopicStore(const fs::path& dir, Diagnostics& diags) {
-  bool ok = true;
-  for (const char* f : {kTopicIndexFile, kTopicTextFile}) {
-    if (!platform::FileExists((dir / f).string())) {
-      diags.Error({f, 0}, "missing");
-      ok = false;
-    }
-  }
-  if (!ok) return std::nullopt;
   TopicStore s;
-  try {
-    platform::RecordFile index;
-    index.Open((dir / kTopicIndexFile).string(), 4);
-    if (index.LengthBytes() != kTopicCount * 4)
-      diags.Error({kTopicIndexFile, 0}, Num(index.LengthBytes()) + " bytes: the tutor reads " + Num(kTopicCount) +
-                                            " records of 4 bytes, one per topic");
-    // Records past the end read as 0, as the tutor reads them.
-    for (long r = 1; r <= kTopicCount; ++r) s.index.push_back(index.GetLong(r));
-    platform::RecordFile text;
-    text.Open((dir / kTopicTextFile).string(), 1);
-    const long long length = text.LengthBytes();
-    s.text.resize(static_cast<std::size_t>(length));
-    for (long long q = 1; q <= length; ++q) s.text[static_cast<std::size_t>(q - 1)] = static_cast<char>(text.GetByte(q));
-  } catch (const std::exception& e) {
-    diags.Error({kTopicIndexFile, 0}, std::string("cannot be read: ") + e.what());
-    return std::nullopt;
-  }
+  if (!ReadIndexedText(dir, kTopicIndexFile, kTopicTextFile, kTopicCount, ", one per topic", s.index, s.text, diags)) return std::nullopt;
   return s;
 }
 
