@@ -43,44 +43,11 @@
 #include "platform/vbrt.h"
 #include "platform/wave.h"
 #include "support/platform_env.h"
-
-extern char** environ;
+#include "xvfb.h"
 
 namespace {
 
 using Stopwatch = std::chrono::steady_clock;
-
-// Xvfb on a free display: -displayfd writes the number it took.
-pid_t StartXvfb(std::string& display) {
-  int fds[2];
-  if (pipe(fds) != 0) std::exit(1);
-  const std::string fd = std::to_string(fds[1]);
-  std::vector<std::string> argv = {"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "1920x1080x24", "-nolisten",
-                                   "tcp"};
-  std::vector<char*> a;
-  for (auto& s : argv) a.push_back(s.data());
-  a.push_back(nullptr);
-  pid_t pid = 0;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  if (posix_spawn(&pid, a[0], &fa, nullptr, a.data(), environ) != 0) {
-    std::fprintf(stderr, "cannot start Xvfb\n");
-    std::exit(1);
-  }
-  posix_spawn_file_actions_destroy(&fa);
-  close(fds[1]);
-  char buf[32] = {};
-  const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-  close(fds[0]);
-  if (n <= 0) {
-    std::fprintf(stderr, "Xvfb did not start\n");
-    std::exit(1);
-  }
-  display = ":" + std::string(buf, static_cast<std::size_t>(n));
-  display.erase(display.find_last_not_of("\n ") + 1);
-  return pid;
-}
 
 // A lesson-sized text: about 3,000 characters in paragraphs.
 lumeran::Bytes LessonText() {
@@ -139,7 +106,7 @@ double OneTransition(int w, int h) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   std::string display;
-  const pid_t xvfb = StartXvfb(display);
+  const pid_t xvfb = benchsupport::StartXvfb(display, "1920x1080x24");
   setenv("DISPLAY", display.c_str(), 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   setenv("QT_FONT_DPI", "96", 0);

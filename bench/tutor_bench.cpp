@@ -29,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include "xvfb.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -69,38 +71,6 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     std::fprintf(stderr, "cannot start %s\n", a[0]);
     std::exit(1);
   }
-  return pid;
-}
-
-// Xvfb on a free display: -displayfd writes the number it took.
-pid_t StartXvfb(std::string& display) {
-  int fds[2];
-  if (pipe(fds) != 0) std::exit(1);
-  const std::string fd = std::to_string(fds[1]);
-  std::vector<std::string> argv = {"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten",
-                                   "tcp"};
-  std::vector<char*> a;
-  for (auto& s : argv) a.push_back(s.data());
-  a.push_back(nullptr);
-  pid_t pid = 0;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  if (posix_spawn(&pid, a[0], &fa, nullptr, a.data(), environ) != 0) {
-    std::fprintf(stderr, "cannot start Xvfb\n");
-    std::exit(1);
-  }
-  posix_spawn_file_actions_destroy(&fa);
-  close(fds[1]);
-  char buf[32] = {};
-  const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-  close(fds[0]);
-  if (n <= 0) {
-    std::fprintf(stderr, "Xvfb did not start\n");
-    std::exit(1);
-  }
-  display = ":" + std::string(buf, static_cast<std::size_t>(n));
-  display.erase(display.find_last_not_of("\n ") + 1);
   return pid;
 }
 
@@ -164,7 +134,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string display;
-  const pid_t xvfb = StartXvfb(display);
+  const pid_t xvfb = benchsupport::StartXvfb(display, "1024x768x24");
   Display* d = nullptr;
   for (int i = 0; i < 100 && !(d = XOpenDisplay(display.c_str())); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
