@@ -2,6 +2,7 @@
 // character per pane byte (a CR is a block break), so document positions are
 // the program's character positions.
 #include <QAbstractTextDocumentLayout>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -13,6 +14,8 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/form.h"
@@ -96,10 +99,25 @@ class PaneEdit : public QTextEdit {
   QMimeData* createMimeDataFromSelection() const override { return nullptr; }
 };
 
+class RichPane;
+
+// Ends a pane's burst of program writes before anything is painted: on the
+// viewport's paint, and on the window's update request, which comes first.
+class BurstCloser : public QObject {
+ public:
+  explicit BurstCloser(RichPane* pane) : pane_(pane) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  RichPane* pane_;
+};
+
 class RichPane : public RichTextBox {
  public:
   RichPane(Form& parent, Bytes name);
-  ~RichPane() override { DeleteWidget(); }
+  ~RichPane() override;
   QWidget* widget() const override { return edit_; }
 
   Bytes Text() const override;
@@ -182,9 +200,23 @@ class RichPane : public RichTextBox {
   int PixelToChar(QPointF local_px) const override;
   int FirstVisibleLine() const override;
 
+  // Program writes come in bursts (a question written a run at a time, every
+  // word of a lesson coloured in turn), and Qt lays a changed paragraph out
+  // again after each edit, which made a burst over one long paragraph
+  // quadratic. A write opens a burst: one edit block on the document, which
+  // holds the layout back, with the caret kept here meanwhile. Anything that
+  // needs the layout (a pixel, a line number, the learner's input, a paint)
+  // and the next turn of the event loop end the burst: the changed text is
+  // laid out once, and the caret moves the burst made are shown in their
+  // order, so that the pane scrolls as it would have step by step.
+  void CloseEdits() const;
+
  protected:
   void ApplyGeometry() override;
-  std::uint64_t ContentRevision() const override { return revision_; }
+  std::uint64_t ContentRevision() const override {
+    CloseEdits();
+    return revision_;
+  }
   void DefaultKeyDown(int vk, int shift) override;
   void DefaultChar(int ascii) override;
   void DefaultMouseDown(int button, QPointF local_px) override;
@@ -212,6 +244,12 @@ class RichPane : public RichTextBox {
   void UpdateWrapWidth();
   QPoint ViewportPoint(QPointF local_px) const;
   void DeleteBackward();
+  void OpenEdits();
+  // The caret and selection: the editor's, or the burst's own while one is open.
+  QTextCursor Cursor() const { return burst_ ? burst_cursor_ : edit_->textCursor(); }
+  void SetCursor(const QTextCursor& c);
+  // Scrolls the caret into view (at the end of an open burst).
+  void ShowCaret();
 
   PaneEdit* edit_;
   QTextDocument* doc_;
@@ -220,7 +258,21 @@ class RichPane : public RichTextBox {
   int scroll_bars_ = 0;
   int border_style_ = 1;
   bool dragging_ = false;
+  mutable bool burst_ = false;
+  mutable QTextCursor block_;          // holds the document's edit block
+  mutable QTextCursor burst_cursor_;
+  mutable std::vector<QTextCursor> burst_carets_;  // each caret the burst placed, in order
+  std::unique_ptr<BurstCloser> closer_;
 };
+
+// Carets a burst keeps for the scrolling replayed at its end; beyond this the
+// oldest half is dropped (only the latest moves decide where the pane ends).
+constexpr std::size_t kBurstCaretLimit = 1024;
+
+bool BurstCloser::eventFilter(QObject*, QEvent* e) {
+  if (e->type() == QEvent::Paint || e->type() == QEvent::UpdateRequest) pane_->CloseEdits();
+  return false;
+}
 
 RichPane::RichPane(Form& parent, Bytes name) : RichTextBox(std::move(name)), edit_(new PaneEdit(parent.widget())) {
   doc_ = edit_->document();
@@ -249,16 +301,68 @@ RichPane::RichPane(Form& parent, Bytes name) : RichTextBox(std::move(name)), edi
   pal.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush());
   edit_->setPalette(pal);
   RegisterSelf();
+  closer_ = std::make_unique<BurstCloser>(this);
+  edit_->viewport()->installEventFilter(closer_.get());
+  edit_->window()->installEventFilter(closer_.get());
   SetBackColor(back_color_);
   Reset();
 }
 
+RichPane::~RichPane() {
+  CloseEdits();
+  closer_.reset();
+  DeleteWidget();
+}
+
+void RichPane::OpenEdits() {
+  if (burst_) return;
+  burst_cursor_ = edit_->textCursor();
+  block_ = QTextCursor(doc_);
+  block_.beginEditBlock();
+  burst_ = true;
+  burst_carets_.clear();
+  // The next turn of the event loop ends it, whatever comes first.
+  QMetaObject::invokeMethod(closer_.get(), [this] { CloseEdits(); }, Qt::QueuedConnection);
+}
+
+void RichPane::CloseEdits() const {
+  if (!burst_) return;
+  burst_ = false;
+  block_.endEditBlock();
+  block_ = QTextCursor();
+  std::vector<QTextCursor> carets = std::move(burst_carets_);
+  burst_carets_.clear();
+  for (const QTextCursor& c : carets) edit_->setTextCursor(c);
+  edit_->setTextCursor(burst_cursor_);
+  burst_cursor_ = QTextCursor();
+}
+
+void RichPane::SetCursor(const QTextCursor& c) {
+  if (!burst_) {
+    edit_->setTextCursor(c);
+    return;
+  }
+  burst_cursor_ = c;
+  if (!burst_carets_.empty() && burst_carets_.back().position() == c.position() &&
+      burst_carets_.back().anchor() == c.anchor())
+    return;
+  if (burst_carets_.size() >= kBurstCaretLimit)
+    burst_carets_.erase(burst_carets_.begin(), burst_carets_.begin() + kBurstCaretLimit / 2);
+  burst_carets_.push_back(c);
+}
+
+void RichPane::ShowCaret() {
+  if (!burst_) edit_->ensureCursorVisible();
+}
+
 void RichPane::ApplyGeometry() {
+  CloseEdits();
   Control::ApplyGeometry();
   UpdateWrapWidth();
 }
 
 void RichPane::UpdateWrapWidth() {
+  CloseEdits();
   int w = std::max(0, Px(width_)) - 2 * edit_->frameWidth();
   if (scroll_bars_ & 2) w -= edit_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, edit_);
   edit_->setLineWrapColumnOrWidth(std::max(1, w));
@@ -285,12 +389,15 @@ void RichPane::SetBackColor(Color c) {
 }
 
 void RichPane::Reset() {
+  // Emptying the document inside an edit block would leave the block's
+  // change range pointing into the old text.
+  CloseEdits();
   pending_.reset();
   doc_->clear();
   QTextCursor c(doc_);
   c.setBlockFormat(ToQt(ParaFormat{}));
   c.setBlockCharFormat(ToQt(DefaultFormat()));
-  edit_->setTextCursor(c);
+  SetCursor(c);
   ++revision_;
 }
 
@@ -315,11 +422,12 @@ void RichPane::SetText(const Bytes& text) {
   // indented) and takes the pane's font in black.
   const QTextBlockFormat first = doc_->begin().blockFormat();
   Reset();
+  OpenEdits();
   QTextCursor c(doc_);
   if (!text.empty()) c.setBlockFormat(first);
   InsertBytes(c, text, ToQt(DefaultFormat()));
   c.setPosition(0);
-  edit_->setTextCursor(c);
+  SetCursor(c);
 }
 
 unsigned char RichPane::ByteAt(int pos) const {
@@ -327,46 +435,47 @@ unsigned char RichPane::ByteAt(int pos) const {
   return static_cast<unsigned char>(PaneByteOfChar(doc_->characterAt(pos)));
 }
 
-int RichPane::SelStart() const { return edit_->textCursor().selectionStart(); }
+int RichPane::SelStart() const { return Cursor().selectionStart(); }
 int RichPane::SelLength() const {
-  const QTextCursor c = edit_->textCursor();
+  const QTextCursor c = Cursor();
   return c.selectionEnd() - c.selectionStart();
 }
 
 void RichPane::SetSelStart(int pos) {
   if (pos < 0) throw PlatformError(ErrorKind::kInvalidCall, "Invalid property value: SelStart " + std::to_string(pos));
-  QTextCursor c = edit_->textCursor();
+  QTextCursor c = Cursor();
   c.setPosition(std::min(pos, Length()));
-  edit_->setTextCursor(c);
-  edit_->ensureCursorVisible();
+  SetCursor(c);
+  ShowCaret();
   pending_.reset();
 }
 
 void RichPane::SetSelLength(int length) {
   if (length < 0)
     throw PlatformError(ErrorKind::kInvalidCall, "Invalid property value: SelLength " + std::to_string(length));
-  QTextCursor c = edit_->textCursor();
+  QTextCursor c = Cursor();
   const int start = c.selectionStart();
   c.setPosition(start);
   c.setPosition(std::min(start + length, Length()), QTextCursor::KeepAnchor);
-  edit_->setTextCursor(c);
+  SetCursor(c);
   pending_.reset();
 }
 
 Bytes RichPane::SelText() const {
-  const QTextCursor c = edit_->textCursor();
+  const QTextCursor c = Cursor();
   Bytes out;
   for (int p = c.selectionStart(); p < c.selectionEnd(); ++p) out += static_cast<char>(ByteAt(p));
   return out;
 }
 
 void RichPane::SetSelText(const Bytes& text) {
-  QTextCursor c = edit_->textCursor();
+  OpenEdits();
+  QTextCursor c = Cursor();
   const QTextCharFormat fmt = c.hasSelection() ? FormatAt(c.selectionStart()) : InsertionFormat();
   if (c.hasSelection()) c.removeSelectedText();
   InsertBytes(c, text, fmt);
   c.clearSelection();
-  edit_->setTextCursor(c);
+  SetCursor(c);
   pending_.reset();
 }
 
@@ -397,12 +506,12 @@ QTextCharFormat RichPane::DerivedInsertionFormat(int pos) const {
 
 QTextCharFormat RichPane::InsertionFormat() const {
   if (pending_) return *pending_;
-  return DerivedInsertionFormat(edit_->textCursor().position());
+  return DerivedInsertionFormat(Cursor().position());
 }
 
 template <class T>
 std::optional<T> RichPane::ReadChar(const std::function<T(const CharFormat&)>& get) const {
-  const QTextCursor c = edit_->textCursor();
+  const QTextCursor c = Cursor();
   const int s = c.selectionStart(), e = c.selectionEnd();
   if (s == e) return get(FromQt(InsertionFormat()));
   std::optional<T> value;
@@ -434,17 +543,18 @@ std::optional<T> RichPane::ReadChar(const std::function<T(const CharFormat&)>& g
 
 void RichPane::WriteChar(const std::function<void(QTextCharFormat&)>& qt_change,
                          const std::function<void(CharFormat&)>& /*change*/) {
-  QTextCursor c = edit_->textCursor();
+  QTextCursor c = Cursor();
   if (!c.hasSelection()) {
     QTextCharFormat f = InsertionFormat();
     qt_change(f);
     pending_ = f;
     return;
   }
+  OpenEdits();
   QTextCharFormat delta;
   qt_change(delta);
   c.mergeCharFormat(delta);
-  edit_->setTextCursor(c);
+  SetCursor(c);
   ++revision_;
 }
 
@@ -462,7 +572,7 @@ QTextBlock RichPane::LastTouchedBlock(const QTextCursor& c) const {
 
 template <class T>
 std::optional<T> RichPane::ReadPara(const std::function<T(const ParaFormat&)>& get) const {
-  const QTextCursor c = edit_->textCursor();
+  const QTextCursor c = Cursor();
   const QTextBlock first = doc_->findBlock(c.selectionStart());
   const QTextBlock last = LastTouchedBlock(c);
   std::optional<T> value = get(FromQt(first.blockFormat()));
@@ -472,7 +582,8 @@ std::optional<T> RichPane::ReadPara(const std::function<T(const ParaFormat&)>& g
 }
 
 void RichPane::WritePara(const std::function<void(QTextBlockFormat&)>& change) {
-  QTextCursor c = edit_->textCursor();
+  OpenEdits();
+  QTextCursor c = Cursor();
   const QTextBlock first = doc_->findBlock(c.selectionStart());
   const QTextBlock last = LastTouchedBlock(c);
   for (QTextBlock b = first; b.isValid() && b.blockNumber() <= last.blockNumber(); b = b.next()) {
@@ -484,6 +595,7 @@ void RichPane::WritePara(const std::function<void(QTextBlockFormat&)>& change) {
 }
 
 int RichPane::GetLineFromChar(int pos) const {
+  CloseEdits();
   pos = std::clamp(pos, 0, Length());
   const QTextBlock target = doc_->findBlock(pos);
   auto* layout = doc_->documentLayout();
@@ -504,10 +616,10 @@ int RichPane::GetLineFromChar(int pos) const {
 
 void RichPane::Span(const Bytes& set, bool forward, bool negate) {
   const auto [s, e] = SpanRange(set, forward, negate);
-  QTextCursor c = edit_->textCursor();
+  QTextCursor c = Cursor();
   c.setPosition(s);
   c.setPosition(e, QTextCursor::KeepAnchor);
-  edit_->setTextCursor(c);
+  SetCursor(c);
   pending_.reset();
 }
 
@@ -532,6 +644,7 @@ RichDoc RichPane::Content() const {
 
 void RichPane::SetContent(const RichDoc& d) {
   Reset();
+  OpenEdits();
   QTextCursor c(doc_);
   for (std::size_t i = 0; i < d.paragraphs.size(); ++i) {
     const Paragraph& p = d.paragraphs[i];
@@ -542,7 +655,7 @@ void RichPane::SetContent(const RichDoc& d) {
   if (d.paragraphs.size() == 1 && d.paragraphs[0].runs.empty())
     c.setBlockCharFormat(ToQt(d.paragraphs[0].mark_format));
   c.setPosition(0);
-  edit_->setTextCursor(c);
+  SetCursor(c);
   pending_.reset();
 }
 
@@ -551,6 +664,7 @@ QPoint RichPane::ViewportPoint(QPointF local_px) const {
 }
 
 QPointF RichPane::CharToPixel(int pos) const {
+  CloseEdits();
   QTextCursor c(doc_);
   c.setPosition(std::clamp(pos, 0, Length()));
   const QRect r = edit_->cursorRect(c);
@@ -559,22 +673,24 @@ QPointF RichPane::CharToPixel(int pos) const {
 }
 
 int RichPane::PixelToChar(QPointF local_px) const {
+  CloseEdits();
   return edit_->cursorForPosition(ViewportPoint(local_px)).position();
 }
 
 int RichPane::FirstVisibleLine() const {
+  CloseEdits();
   const QTextCursor c = edit_->cursorForPosition(QPoint(2, 2));
   return GetLineFromChar(c.position());
 }
 
 void RichPane::DeleteBackward() {
-  QTextCursor c = edit_->textCursor();
+  QTextCursor c = Cursor();
   if (c.hasSelection())
     c.removeSelectedText();
   else
     c.deletePreviousChar();
-  edit_->setTextCursor(c);
-  edit_->ensureCursorVisible();
+  SetCursor(c);
+  ShowCaret();
   pending_.reset();
 }
 
@@ -591,6 +707,7 @@ void RichPane::DefaultKeyDown(int vk, int shift) {
       if (shift & kShiftMask) mods |= Qt::ShiftModifier;
       if (shift & kCtrlMask) mods |= Qt::ControlModifier;
       QKeyEvent e(QEvent::KeyPress, QtKeyFromVirtualKey(vk), mods);
+      CloseEdits();
       edit_->BaseKeyPress(&e);
       edit_->ensureCursorVisible();
       pending_.reset();
@@ -604,7 +721,7 @@ void RichPane::DefaultKeyDown(int vk, int shift) {
 void RichPane::DefaultChar(int ascii) {
   if (ascii != ' ' || !(edits_ & kEditSpace)) return;
   SetSelText(" ");
-  edit_->ensureCursorVisible();
+  ShowCaret();
 }
 
 void RichPane::DefaultMouseDown(int button, QPointF local_px) {
@@ -613,7 +730,7 @@ void RichPane::DefaultMouseDown(int button, QPointF local_px) {
   // Place the caret first, so that a press inside the selection starts a
   // new selection instead of a drag of the text.
   QTextCursor c = edit_->cursorForPosition(ViewportPoint(local_px));
-  edit_->setTextCursor(c);
+  SetCursor(c);
   QMouseEvent e(QEvent::MouseButtonPress, ViewportPoint(local_px), edit_->viewport()->mapToGlobal(ViewportPoint(local_px)),
                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   edit_->BaseMousePress(&e);
@@ -641,10 +758,10 @@ void RichPane::DefaultDblClick(int button, QPointF local_px) {
   if (button != kLeftButton) return;
   FocusFromClick();
   const auto [s, e] = WordRangeAt(PixelToChar(local_px));
-  QTextCursor c = edit_->textCursor();
+  QTextCursor c = Cursor();
   c.setPosition(s);
   c.setPosition(e, QTextCursor::KeepAnchor);
-  edit_->setTextCursor(c);
+  SetCursor(c);
   dragging_ = false;
   pending_.reset();
 }

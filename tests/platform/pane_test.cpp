@@ -2,6 +2,9 @@
 // breaks, the classic formatting rules, Span, and the order of its events.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <cmath>
 #include <fstream>
@@ -598,6 +601,138 @@ TEST_F(PaneTest, ADisabledPaneTakesNoInputButShowsAndAcceptsWrites) {
   EXPECT_EQ(downs, 0);
   pane->SetText("written");
   EXPECT_EQ(pane->Text(), "written");
+}
+
+// ---- bursts of program writes ----------------------------------------------------
+
+// Many lines of text, each its own paragraph.
+Bytes NumberedLines(int n) {
+  Bytes t;
+  for (int i = 0; i < n; ++i) t += "line " + std::to_string(i) + (i + 1 < n ? "\r" : "");
+  return t;
+}
+
+TEST_F(PaneTest, ABurstOfCaretMovesScrollsThePaneAsItsStepsWouldHave) {
+  // Each step in one pane is followed by a look at its layout, which ends the
+  // burst at once; the other pane takes the steps in one burst. The pane
+  // must end scrolled to the same line: moves scroll as little as needed,
+  // from where the previous move left the pane.
+  struct Case {
+    const char* name;
+    std::vector<int> carets;  // line numbers; an insert of two lines after each but the last
+  };
+  const std::vector<Case> cases = {
+      {"to the end, then up to the middle", {59, 30}},
+      {"down to the middle, top, down again", {30, 0, 25}},
+      {"to the end, back to the top, to the end", {59, 0, 59}},
+      {"one move", {45}},
+  };
+  for (const Case& c : cases) {
+    auto stepwise = MakePane("A");
+    auto burst = MakePane("B");
+    for (auto* p : {stepwise.get(), burst.get()}) {
+      p->SetText(NumberedLines(60));
+      ASSERT_EQ(p->FirstVisibleLine(), 0);
+    }
+    for (std::size_t i = 0; i < c.carets.size(); ++i) {
+      for (auto* p : {stepwise.get(), burst.get()}) {
+        int pos = 0;
+        for (int k = 0; k < c.carets[i]; ++k) pos = static_cast<int>(p->Text().find('\r', pos)) + 1;
+        p->SetSelStart(pos);
+        if (i + 1 < c.carets.size()) p->SetSelText("new\rnew\r");
+        if (p == stepwise.get()) p->FirstVisibleLine();
+      }
+    }
+    EXPECT_GT(stepwise->FirstVisibleLine() + burst->FirstVisibleLine(), 0) << c.name << ": nothing scrolled";
+    EXPECT_EQ(burst->FirstVisibleLine(), stepwise->FirstVisibleLine()) << c.name;
+    EXPECT_EQ(burst->SelStart(), stepwise->SelStart()) << c.name;
+    EXPECT_EQ(burst->Text(), stepwise->Text()) << c.name;
+  }
+}
+
+TEST_F(PaneTest, ALongParagraphWrittenARunAtATimeIsLaidOutOnceWhenLookedAt) {
+  // A question of one long paragraph with thousands of blanks, each made
+  // by its own selection, colour, underline and text: laying the paragraph
+  // out after every edit took minutes.
+  Bytes text;
+  for (int i = 0; i < 3000; ++i) text += "word ____ ";
+  pane->SetText(text);
+  auto* doc = static_cast<QTextEdit*>(pane->widget())->document();
+  int layouts = 0;
+  QObject::connect(doc, &QTextDocument::contentsChange, [&](int, int, int) { ++layouts; });
+  for (int i = 0; i < 3000; ++i) {
+    pane->SetSelStart(i * 10 + 5);
+    pane->SetSelLength(4);
+    pane->SetSelColor(0xFF0000);
+    pane->SetSelUnderline(true);
+    pane->SetSelText("____");
+  }
+  const int line = pane->GetLineFromChar(pane->Length());
+  EXPECT_LE(layouts, 2);
+  EXPECT_GT(line, 10);
+  // What was written is all there, in its formats.
+  EXPECT_EQ(pane->Text(), text);
+  pane->SetSelStart(29995);
+  pane->SetSelLength(4);
+  EXPECT_EQ(pane->SelColor(), std::optional<platform::Color>(0xFF0000));
+  EXPECT_EQ(pane->SelUnderline(), std::optional<bool>(true));
+  pane->SetSelStart(29990);
+  pane->SetSelLength(5);
+  EXPECT_EQ(pane->SelUnderline(), std::optional<bool>(false));
+}
+
+TEST_F(PaneTest, WhatABurstWroteIsWhatTheLearnerSeesKeysAndClicks) {
+  // Painted: the red text shows in the pane's picture.
+  pane->SetText("");
+  pane->SetSelColor(0x0000FF);  // red, as the program's colours are BGR
+  Bytes words;
+  for (int i = 0; i < 30; ++i) words += "wide words ";
+  pane->SetSelText(words);
+  const QImage shown = pane->widget()->grab().toImage();
+  int red = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const QColor c = shown.pixelColor(x, y);
+      if (c.red() > 150 && c.green() < 100 && c.blue() < 100) ++red;
+    }
+  EXPECT_GT(red, 50) << "the written text is not painted";
+
+  // Keys: Down from the top goes to the second line the new text wraps into.
+  pane->SetText(words);
+  pane->SetSelStart(0);
+  pane->SetFocus();
+  env.Key(vk::kDown);
+  EXPECT_EQ(pane->GetLineFromChar(pane->SelStart()), 1);
+
+  // Clicks: a click on a character written in this burst lands on it.
+  pane->SetText("first\r");
+  pane->SetSelStart(pane->Length());
+  pane->SetSelText("second line");
+  const int target = pane->Length() - 2;
+  EXPECT_EQ(pane->PixelToChar(pane->CharToPixel(target)), target);
+
+  // Change: the learner's edit after the program's writes still raises it.
+  int changes = 0;
+  pane->Change = [&] { ++changes; };
+  pane->SetEdits(platform::kEditSpace);
+  pane->SetText("abc");
+  pane->SetSelStart(3);
+  env.Key(vk::kSpace, ' ');
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(pane->Text(), "abc ");
+}
+
+TEST_F(PaneTest, APaneGoneInTheMiddleOfABurstLeavesNothingBehind) {
+  auto p = MakePane("gone");
+  p->SetText("abc");
+  p->SetSelText("def");
+  p.reset();
+  // The turn of the event loop that would have ended the burst.
+  QCoreApplication::processEvents();
+  pane->SetText("still here");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(pane->Text(), "still here");
+  EXPECT_EQ(pane->GetLineFromChar(pane->Length()), 0);
 }
 
 }  // namespace
