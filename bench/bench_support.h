@@ -3,6 +3,9 @@
 // window as the start-up leaves it, and the line each timing prints.
 #pragma once
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +30,14 @@ namespace fs = std::filesystem;
 using Stopwatch = std::chrono::steady_clock;
 
 inline double Ms(Stopwatch::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The time since t0 with the panes' text laid out: a pane lays out what the
+// program wrote when it is next painted or looked at, or at the next turn of
+// the event loop, which this takes in the timing.
+inline double LaidOutMs(Stopwatch::time_point t0) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  return Ms(Stopwatch::now() - t0);
+}
 
 // The median, min and max of a timing, with its aim.
 inline void PrintMs(const char* what, std::vector<double> v, const char* goal) {

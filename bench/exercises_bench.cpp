@@ -80,7 +80,7 @@ double TimeNext(int unit, std::int32_t from, std::int32_t q) {
   g.NavDir = 0;
   const auto t0 = Stopwatch::now();
   lumeran::ShowQuestion();
-  return Ms(Stopwatch::now() - t0);
+  return benchsupport::LaidOutMs(t0);
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     TimeNext(5, choice, fill);
     auto t0 = Stopwatch::now();
     lumeran::CheckFillIn(e.RDT);
-    check.push_back(Ms(Stopwatch::now() - t0));
+    check.push_back(benchsupport::LaidOutMs(t0));
 
     TimeNext(2, fill, listed);
     lumeran::SetAnswersShown(true);
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     const std::int32_t pos = g.Blanks[1].Start + 1;
     t0 = Stopwatch::now();
     lumeran::HoverBlank(pos, e.RDT);
-    hint.push_back(Ms(Stopwatch::now() - t0));
+    hint.push_back(benchsupport::LaidOutMs(t0));
     refs = g.HintRefCount;
     lumeran::UnhighlightWord(e.RDT);
   }

@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
       run.CurSegment = item.Segment;
       const auto t0 = Stopwatch::now();
       lumeran::ShowListeningItem();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);  // the panes laid out
       show.push_back(Ms(Stopwatch::now() - t0));
       env.Pump();
     }

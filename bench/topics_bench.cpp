@@ -63,13 +63,13 @@ int main(int argc, char** argv) {
     g.CurSection = 3;
     auto t0 = Stopwatch::now();
     lumeran::LoadVanPham();
-    index.push_back(Ms(Stopwatch::now() - t0));
+    index.push_back(benchsupport::LaidOutMs(t0));
 
     g.QTotal = 0;  // read once per run: forget the last reading
     std::fill(g.GroupCount.begin(), g.GroupCount.end(), 0);
     t0 = Stopwatch::now();
     lumeran::LoadExerciseCounts();
-    counts.push_back(Ms(Stopwatch::now() - t0));
+    counts.push_back(benchsupport::LaidOutMs(t0));
 
     int marked = 0;
     for (int t = 1; t <= lumeran::kTopicCount; ++t) {
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     }
     t0 = Stopwatch::now();
     lumeran::BuildTopicExercise();
-    exercise.push_back(Ms(Stopwatch::now() - t0));
+    exercise.push_back(benchsupport::LaidOutMs(t0));
     if (i == 0)
       std::printf("index: %zu characters; QTotal %d; %d topics marked, %d questions in the exercise\n",
                   static_cast<std::size_t>(lumeran::E().RVP1.Length()), g.QTotal, marked, g.QCount);

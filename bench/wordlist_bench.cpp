@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     auto t0 = Stopwatch::now();
     lumeran::ShowChosenWords();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);  // the panes laid out
     show.push_back(Ms(Stopwatch::now() - t0));
 
     // The learner drags over line 250's number and part of its word and
@@ -160,6 +161,7 @@ int main(int argc, char** argv) {
     rchon.SetSelLength(static_cast<int>(marker.size()) + 2);
     t0 = Stopwatch::now();
     lumeran::XoaTuVung();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     remove.push_back(Ms(Stopwatch::now() - t0));
     if (g.ChosenCount != kWords - 1 || static_cast<int>(fs::file_size(fs::path(env.dir().path()) / "data.c")) !=
                                            (kWords - 1) * static_cast<int>(kRecord)) {
