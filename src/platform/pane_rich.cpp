@@ -356,16 +356,19 @@ void RichPane::ShowCaret() {
 }
 
 void RichPane::ApplyGeometry() {
-  CloseEdits();
   Control::ApplyGeometry();
   UpdateWrapWidth();
 }
 
 void RichPane::UpdateWrapWidth() {
-  CloseEdits();
   int w = std::max(0, Px(width_)) - 2 * edit_->frameWidth();
   if (scroll_bars_ & 2) w -= edit_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, edit_);
-  edit_->setLineWrapColumnOrWidth(std::max(1, w));
+  w = std::max(1, w);
+  // Qt lays the whole text out again on every call, even for the width it
+  // has: a pane moved or made taller keeps its layout.
+  if (edit_->lineWrapColumnOrWidth() == w) return;
+  CloseEdits();
+  edit_->setLineWrapColumnOrWidth(w);
 }
 
 void RichPane::SetScrollBars(int bars) {
