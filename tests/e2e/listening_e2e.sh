@@ -205,13 +205,37 @@ answer_of() {
     echo right
   fi
 }
-# Clicks choice k (from 0) of the item on show, 40 pixels right of its dash,
-# and waits for the answer: sets SHOT and RESULT. A screen whose
-# text_colours are the third argument is the item before, not yet replaced.
-click_choice() {
+# Clicks choice k (from 0) of the item on show, 40 pixels right of its dash.
+click_at_choice() {
+  local c0 c1
+  read -r c0 c1 <<<"${choices[$1]}"
+  xdotool mousemove $((DASH + 40)) $(((c0 + c1) / 2)) click 1
+}
+# The greyed pixels of each row of the text area as the screen shows them
+# now, with no file and no other colour: a quick look, to time an answer
+# closer than a screenshot and its rows can.
+grey_now() {
+  import -window root miff:- | convert miff:- -crop "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}" +repage \
+    -fill black +opaque "$GREY" -fill white -opaque "$GREY" -colorspace gray -scale "1x${TEXT_H}!" -depth 16 txt:- |
+    awk -v w="$TEXT_W" -F'[,:() ]+' '/^[0-9]/ { printf "%d ", int($3 * w / 65535 + 0.5) }'
+}
+# Waits until the screen shows greyed text other than grey_now's $1: a click
+# on a choice greys it, or, on the right one, the wrong ones.
+await_grey() {
+  local i now
+  for ((i = 0; i < 100; i++)); do
+    now=$(grey_now)
+    [ "$now" != "$1" ] && [ "$(echo "$now" | awk '{ for (i = 1; i <= NF; i++) s += $i } END { print s + 0 }')" -gt 100 ] &&
+      return 0
+  done
+  fail "no choice greyed after a click"
+}
+# Waits for the answer to a click on choice k (from 0): sets SHOT and
+# RESULT. A screen whose text_colours are the third argument is the item
+# before, not yet replaced.
+await_answer() {
   local k="$1" name="$2" before="${3:-}" c0 c1 i
   read -r c0 c1 <<<"${choices[$k]}"
-  xdotool mousemove $((DASH + 40)) $(((c0 + c1) / 2)) click 1
   for ((i = 0; i < 50; i++)); do
     sleep 0.2
     SHOT=$(shot "$name")
@@ -220,6 +244,10 @@ click_choice() {
     [ -n "$RESULT" ] && return 0
   done
   fail "$name: a click on choice $((k + 1)) changed nothing"
+}
+click_choice() {
+  click_at_choice "$1"
+  await_answer "$@"
 }
 
 # Item after item: the choices from the top until the transcript shows.
@@ -241,10 +269,17 @@ for ((item = 1; item <= ITEMS; item++)); do
   [ "${#choices[@]}" -eq 4 ] || fail "item $item shows ${#choices[@]} choices"
   while [ "$RESULT" != right ]; do
     [ "$k" -lt 4 ] || fail "item $item: no choice was the right one"
-    t0=$(date +%s%N)
-    click_choice "$k" "item-$item-click-$((k + 1))"
-    # How long a click takes to show here, screenshots included.
-    [ -z "${CLICK_MS:-}" ] && CLICK_MS=$((($(date +%s%N) - t0) / 1000000))
+    if [ -z "${CLICK_MS:-}" ]; then
+      # How long a click takes to show here, looked for as on item 2 below.
+      grey=$(grey_now)
+      t0=$(date +%s%N)
+      click_at_choice "$k"
+      await_grey "$grey"
+      CLICK_MS=$((($(date +%s%N) - t0) / 1000000))
+      await_answer "$k" "item-$item-click-$((k + 1))"
+    else
+      click_choice "$k" "item-$item-click-$((k + 1))"
+    fi
     clicks=$((clicks + 1)) k=$((k + 1))
     [ "$RESULT" = wrong ] && [ -z "$greyed_shot" ] && greyed_shot=$(shot greyed-choice)
   done
@@ -264,11 +299,14 @@ for ((item = 1; item <= ITEMS; item++)); do
   read -r rx0 rx1 <<<"$(colour_span "$SHOT" "$RED0" "$RED1" "$RED")"
   preclicked=0
   before=$(text_colours "$SHOT")
+  [ "$item" -eq 1 ] && grey=$(grey_now)
   xdotool mousemove $((rx1 - 30)) $(((RED0 + RED1) / 2)) click 1
   if [ "$item" -eq 1 ]; then
     started=$(date +%s%N)
-    click_choice 0 item-2-click-1 "$before"
+    click_at_choice 0
+    await_grey "$grey"
     elapsed=$((($(date +%s%N) - started) / 1000000))
+    await_answer 0 item-2-click-1 "$before"
     echo "the first choice of item 2 answered ${elapsed} ms after <Next> (a click alone: ${CLICK_MS} ms);" \
       "shortest segment ${SHORTEST} ms"
     [ "$elapsed" -lt $((CLICK_MS + SHORTEST)) ] ||
