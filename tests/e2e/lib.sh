@@ -83,8 +83,10 @@ pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
-# Screenshots go to $SHOTS (set by the script; the artifacts folder unless).
-shot() { import -window root "${SHOTS:-$ARTIFACTS}/$1.png"; echo "${SHOTS:-$ARTIFACTS}/$1.png"; }
+# Screenshots go to $SHOTS (set by the script; the artifacts folder unless),
+# with the fastest compression: the same pixels in half the time, and a test
+# takes many of them.
+shot() { import -window root -quality 10 "${SHOTS:-$ARTIFACTS}/$1.png"; echo "${SHOTS:-$ARTIFACTS}/$1.png"; }
 # Takes the screenshot NAME again and again until CHECK (a command given the
 # file) holds, for up to 10 s; prints the file; fails with MESSAGE.
 shot_until() {

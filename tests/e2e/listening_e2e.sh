@@ -20,35 +20,76 @@ LIST_FRAME="255,255,255" QUESTION_FRAME="255,224,192"
 BODY='rgb(0,0,117)' GREY='rgb(128,128,128)' RED='rgb(255,0,0)' HEADING='rgb(113,57,57)'
 HIGHLIGHT='rgb(48,140,198)'
 
+# One pass over the text area of a screenshot, kept while the file is
+# unchanged: a line "y grey red body ink margin" for each row, the pixels of
+# each colour in it, of ink (dark or greyed text) and of ink in its left 80
+# pixels. What the item loop asks of its many screenshots is answered from
+# these rows: one convert a screenshot, not one a question.
+rows_of() {
+  local cache stamp
+  cache="$WORK/rows-$(basename "$1")"
+  stamp=$(stat -c '%y %s' "$1")
+  if [ ! -s "$cache" ] || [ "$(head -n 1 "$cache")" != "$stamp" ]; then
+    {
+      echo "$stamp"
+      # Each picture shrinks to a column of its rows' means, then the five
+      # columns stand side by side.
+      convert "$1" -crop "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}" +repage \
+        \( -clone 0 -fill black +opaque "$GREY" -fill white -opaque "$GREY" -scale "1x${TEXT_H}!" \) \
+        \( -clone 0 -fill black +opaque "$RED" -fill white -opaque "$RED" -scale "1x${TEXT_H}!" \) \
+        \( -clone 0 -fill black +opaque "$BODY" -fill white -opaque "$BODY" -scale "1x${TEXT_H}!" \) \
+        \( -clone 0 -colorspace gray -threshold 60% -negate -colorspace sRGB -scale "1x${TEXT_H}!" \) \
+        \( -clone 0 -crop "80x${TEXT_H}+0+0" +repage -colorspace gray -threshold 60% -negate -colorspace sRGB \
+           -background black -extent "${TEXT_W}x${TEXT_H}" -scale "1x${TEXT_H}!" \) \
+        -delete 0 +append -colorspace gray -depth 16 txt:- |
+        awk -v top="$TEXT_Y" -v w="$TEXT_W" -F'[,:() ]+' '/^[0-9]/ {
+            n[$2, $1] = int($3 * w / 65535 + 0.5); if ($2 + 1 > rows) rows = $2 + 1
+          }
+          END { for (y = 0; y < rows; y++) print y + top, n[y, 0], n[y, 1], n[y, 2], n[y, 3], n[y, 4] }'
+    } >"$cache"
+  fi
+  tail -n +2 "$cache"
+}
+# The field of rows_of that counts a colour, none for the colours looked for
+# once or twice a run (the heading, the list's highlight).
+field_of() {
+  case "$1" in
+    "$GREY") echo 2 ;; "$RED") echo 3 ;; "$BODY") echo 4 ;;
+  esac
+}
+# Prints "y count" for each row of the text area: the pixels of a colour.
+colour_rows() {
+  local f
+  f=$(field_of "$2")
+  if [ -n "$f" ]; then
+    rows_of "$1" | awk -v f="$f" '{ print $1, $f }'
+  else
+    convert "$1" -crop "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}" +repage -fill black +opaque "$2" -fill white \
+      -opaque "$2" -colorspace gray -scale "1x${TEXT_H}!" -depth 16 txt:- |
+      awk -v top="$TEXT_Y" -v w="$TEXT_W" -F'[,:() ]+' '/^[0-9]/ { print $2 + top, int($3 * w / 65535 + 0.5) }'
+  fi
+}
 # How many pixels of a colour the rows y0..y1 of the text area hold (the
 # whole text area without rows).
 count_in_text() {
   local top="${3:-$TEXT_Y}" bottom="${4:-$((TEXT_Y + TEXT_H - 1))}"
-  convert "$1" -crop "${TEXT_W}x$((bottom - top + 1))+${TEXT_X}+${top}" +repage -fill black +opaque "$2" \
-    -fill white -opaque "$2" -format '%[fx:int(mean*w*h)]' info:
+  colour_rows "$1" "$2" | awk -v t="$top" -v b="$bottom" '$1 >= t && $1 <= b { s += $2 } END { print s + 0 }'
 }
-# Prints "y0 y1" for each band of rows of the text area holding a colour.
-colour_bands() {
-  convert "$1" -crop "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}" +repage -fill black +opaque "$2" -fill white \
-    -opaque "$2" -colorspace gray -scale "1x${TEXT_H}!" -depth 8 txt:- |
-    awk -v top="$TEXT_Y" -F'[,:() ]+' '/^[0-9]/ {
-        y = $2 + top; ink = ($3 > 0)
-        if (ink && !inside) { start = y; inside = 1 }
-        if (!ink && inside) { print start, y - 1; inside = 0 }
-      }
-      END { if (inside) print start, top + '"$TEXT_H"' - 1 }'
+# Prints "y0 y1" for each band of rows whose field f holds more than min
+# pixels.
+bands() {
+  awk -v f="$1" -v min="$2" '{ ink = ($f > min) }
+    ink && !inside { start = $1; inside = 1 }
+    !ink && inside { print start, $1 - 1; inside = 0 }
+    { last = $1 }
+    END { if (inside) print start, last }'
 }
-# Prints "y0 y1" for each line of text, greyed text included.
-ink_lines() {
-  convert "$1" -crop "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}" +repage -colorspace gray -threshold 60% -negate \
-    -scale "1x${TEXT_H}!" -depth 8 txt:- |
-    awk -v top="$TEXT_Y" -F'[,:() ]+' '/^[0-9]/ {
-        y = $2 + top; ink = ($3 > 0)
-        if (ink && !inside) { start = y; inside = 1 }
-        if (!ink && inside) { print start, y - 1; inside = 0 }
-      }
-      END { if (inside) print start, top + '"$TEXT_H"' - 1 }'
-}
+# Prints "y0 y1" for each band of rows of the text area holding a colour
+# (a lone pixel in a row is an anti-aliased edge, not the colour's text).
+colour_bands() { colour_rows "$1" "$2" | bands 2 1; }
+# Prints "y0 y1" for each line of text, greyed text included (the caret, one
+# pixel wide, is none).
+ink_lines() { rows_of "$1" | bands 5 1; }
 # The leftmost and rightmost x of ink (greyed text included) in the rows
 # y0..y1.
 ink_span() {
@@ -73,25 +114,33 @@ is_list() { [ "$(frame_at "$1")" = "$LIST_FRAME" ] && [ "$(count_in_text "$1" "$
 # The question pane: its red line of Back and Next under the choices.
 red_line() { colour_bands "$1" "$RED" | head -n 1; }
 is_question() { [ "$(frame_at "$1")" = "$QUESTION_FRAME" ] && [ -n "$(red_line "$1")" ]; }
-# A question as laid out afresh: nothing greyed yet (the item before it
-# ended with its wrong choices greyed).
-is_fresh_question() { [ "$(count_in_text "$1" "$GREY")" -lt 20 ] && [ "$(frame_at "$1")" = "$QUESTION_FRAME" ]; }
-# The transcript, once revealed: a line of ink below the item's red line
-# (rows RED1 + 3 on).
+# The transcript, once revealed: a line of ink below the red line of the
+# same screenshot (rows y1 + 3 on): items whose choices take more lines have
+# their red line lower.
 has_transcript() {
-  local top=$((RED1 + 3))
-  convert "$1" -crop "${TEXT_W}x$((TEXT_Y + TEXT_H - top))+${TEXT_X}+${top}" +repage -colorspace gray -threshold 60% \
-    -negate -scale "1x$((TEXT_Y + TEXT_H - top))!" -depth 8 txt:- |
-    awk -F'[,:() ]+' '/^[0-9]/ { if ($3 > 0) run++; else run = 0; if (run >= 9) found = 1 } END { exit !found }'
+  local r0 r1
+  read -r r0 r1 <<<"$(red_line "$1")"
+  [ -n "$r1" ] || return 1
+  rows_of "$1" | awk -v top=$((r1 + 3)) '$1 >= top { if ($5 > 1) run++; else run = 0; if (run >= 9) found = 1 }
+    END { exit !found }'
 }
+# A question as laid out afresh: nothing greyed yet and no transcript (the
+# item before ended with its transcript, and its wrong choices greyed).
+is_fresh_question() {
+  [ "$(count_in_text "$1" "$GREY")" -lt 20 ] && ! has_transcript "$1" && [ "$(frame_at "$1")" = "$QUESTION_FRAME" ]
+}
+# What the choices and the sentence show: the rows of the three text colours,
+# alike in two screenshots of one screen whatever the caret does.
+text_colours() { rows_of "$1" | cut -d' ' -f1-4; }
 # The first line of each choice, "y0 y1": the lines between the heading and
-# the red line with no ink in the left margin (a choice stands after two
-# Tabs and "- "; its second line, when it has one, starts at the margin).
+# the screenshot's red line with no ink in the left margin (a choice stands
+# after two Tabs and "- "; its second line, when it has one, starts at the
+# margin).
 choice_lines() {
-  local h0 h1 margin
-  margin=$(convert "$1" -crop "80x${TEXT_H}+${TEXT_X}+${TEXT_Y}" +repage -colorspace gray -threshold 60% -negate \
-    -scale "1x${TEXT_H}!" -depth 8 txt:- | awk -v top="$TEXT_Y" -F'[,:() ]+' '/^[0-9]/ && $3 > 0 { printf "%d ", $2 + top }')
-  ink_lines "$1" | awk -v h1="$HEAD1" -v r0="$RED0" -v margin="$margin" '
+  local r0 r1 margin
+  read -r r0 r1 <<<"$(red_line "$1")"
+  margin=$(rows_of "$1" | awk '$6 > 0 { printf "%d ", $1 }')
+  ink_lines "$1" | awk -v h1="$HEAD1" -v r0="$r0" -v margin="$margin" '
     BEGIN { n = split(margin, m, " "); for (i = 1; i <= n; i++) inked[m[i]] = 1 }
     # Thin bands are the anti-aliased edges of the lines around them.
     $1 > h1 && $2 < r0 && $2 - $1 >= 9 {
@@ -142,7 +191,6 @@ question=$(shot question)
 # The heading stands on the same rows in every item, the choices' dashes in
 # the same column.
 read -r HEAD0 HEAD1 <<<"$(colour_bands "$question" "$HEADING" | head -n 1)"
-read -r RED0 RED1 <<<"$(red_line "$question")"
 mapfile -t choices < <(choice_lines "$question")
 [ "${#choices[@]}" -eq 4 ] || fail "the question shows ${#choices[@]} choices"
 read -r y0 y1 <<<"${choices[0]}"
@@ -157,19 +205,49 @@ answer_of() {
     echo right
   fi
 }
-# Clicks choice k (from 0) of the item on show, 40 pixels right of its dash,
-# and waits for the answer: sets SHOT and RESULT.
-click_choice() {
-  local k="$1" name="$2" c0 c1 i
-  read -r c0 c1 <<<"${choices[$k]}"
+# Clicks choice k (from 0) of the item on show, 40 pixels right of its dash.
+click_at_choice() {
+  local c0 c1
+  read -r c0 c1 <<<"${choices[$1]}"
   xdotool mousemove $((DASH + 40)) $(((c0 + c1) / 2)) click 1
+}
+# The greyed pixels of each row of the text area as the screen shows them
+# now, with no file and no other colour: a quick look, to time an answer
+# closer than a screenshot and its rows can.
+grey_now() {
+  import -window root miff:- | convert miff:- -crop "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}" +repage \
+    -fill black +opaque "$GREY" -fill white -opaque "$GREY" -colorspace gray -scale "1x${TEXT_H}!" -depth 16 txt:- |
+    awk -v w="$TEXT_W" -F'[,:() ]+' '/^[0-9]/ { printf "%d ", int($3 * w / 65535 + 0.5) }'
+}
+# Waits until the screen shows greyed text other than grey_now's $1: a click
+# on a choice greys it, or, on the right one, the wrong ones.
+await_grey() {
+  local i now
+  for ((i = 0; i < 100; i++)); do
+    now=$(grey_now)
+    [ "$now" != "$1" ] && [ "$(echo "$now" | awk '{ for (i = 1; i <= NF; i++) s += $i } END { print s + 0 }')" -gt 100 ] &&
+      return 0
+  done
+  fail "no choice greyed after a click"
+}
+# Waits for the answer to a click on choice k (from 0): sets SHOT and
+# RESULT. A screen whose text_colours are the third argument is the item
+# before, not yet replaced.
+await_answer() {
+  local k="$1" name="$2" before="${3:-}" c0 c1 i
+  read -r c0 c1 <<<"${choices[$k]}"
   for ((i = 0; i < 50; i++)); do
     sleep 0.2
     SHOT=$(shot "$name")
+    [ -n "$before" ] && [ "$(text_colours "$SHOT")" = "$before" ] && continue
     RESULT=$(answer_of "$SHOT" "$c0" "$c1")
     [ -n "$RESULT" ] && return 0
   done
   fail "$name: a click on choice $((k + 1)) changed nothing"
+}
+click_choice() {
+  click_at_choice "$1"
+  await_answer "$@"
 }
 
 # Item after item: the choices from the top until the transcript shows.
@@ -186,22 +264,29 @@ for ((item = 1; item <= ITEMS; item++)); do
     q=$(shot_until "item-$item" "item $item did not show afresh" is_fresh_question)
     RESULT="" clicks=0 k=0
   fi
-  read -r RED0 RED1 <<<"$(red_line "$q")"
-  [ -n "$RED0" ] || fail "item $item has no red line"
+  [ -n "$(red_line "$q")" ] || fail "item $item has no red line"
   mapfile -t choices < <(choice_lines "$q")
   [ "${#choices[@]}" -eq 4 ] || fail "item $item shows ${#choices[@]} choices"
   while [ "$RESULT" != right ]; do
     [ "$k" -lt 4 ] || fail "item $item: no choice was the right one"
-    t0=$(date +%s%N)
-    click_choice "$k" "item-$item-click-$((k + 1))"
-    # How long a click takes to show here, screenshots included.
-    [ -z "${CLICK_MS:-}" ] && CLICK_MS=$((($(date +%s%N) - t0) / 1000000))
+    if [ -z "${CLICK_MS:-}" ]; then
+      # How long a click takes to show here, looked for as on item 2 below.
+      grey=$(grey_now)
+      t0=$(date +%s%N)
+      click_at_choice "$k"
+      await_grey "$grey"
+      CLICK_MS=$((($(date +%s%N) - t0) / 1000000))
+      await_answer "$k" "item-$item-click-$((k + 1))"
+    else
+      click_choice "$k" "item-$item-click-$((k + 1))"
+    fi
     clicks=$((clicks + 1)) k=$((k + 1))
     [ "$RESULT" = wrong ] && [ -z "$greyed_shot" ] && greyed_shot=$(shot greyed-choice)
   done
   [ "$clicks" -eq 1 ] && hits=$((hits + 1))
   [ -z "$transcript_shot" ] && transcript_shot=$(shot transcript)
   # The wrong choices are greyed now, the right one (k - 1) keeps its colour.
+  read -r RED0 RED1 <<<"$(red_line "$SHOT")"
   read -r y0 y1 <<<"${choices[$((k - 1))]}"
   end=$((RED0 - 1))
   [ "$k" -lt 4 ] && end=$((${choices[$k]%% *} - 1))
@@ -213,11 +298,15 @@ for ((item = 1; item <= ITEMS; item++)); do
   # <Next>: the right part of the red line.
   read -r rx0 rx1 <<<"$(colour_span "$SHOT" "$RED0" "$RED1" "$RED")"
   preclicked=0
+  before=$(text_colours "$SHOT")
+  [ "$item" -eq 1 ] && grey=$(grey_now)
   xdotool mousemove $((rx1 - 30)) $(((RED0 + RED1) / 2)) click 1
   if [ "$item" -eq 1 ]; then
     started=$(date +%s%N)
-    click_choice 0 item-2-click-1
+    click_at_choice 0
+    await_grey "$grey"
     elapsed=$((($(date +%s%N) - started) / 1000000))
+    await_answer 0 item-2-click-1 "$before"
     echo "the first choice of item 2 answered ${elapsed} ms after <Next> (a click alone: ${CLICK_MS} ms);" \
       "shortest segment ${SHORTEST} ms"
     [ "$elapsed" -lt $((CLICK_MS + SHORTEST)) ] ||
@@ -244,11 +333,30 @@ else
 fi
 echo "lesson $LESSON: $ITEMS items, $hits answered at the first click; caption \"$got\""
 
-# Esc: the menu, the listening button focused (drawn red like a focused
-# button; the first button is not).
+# Esc: the menu, the listening button focused: its dotted focus rectangle,
+# and no other button's. The rectangle's left side is the one dark thing at
+# the left ends of the buttons, whichever face set the start drew at random
+# (orange, or rainbow bands that differ from row to row) and whatever
+# picture the hover animation left on a button. focus_marks prints "L y" or
+# "R y" for each row of dark pixels at the left end of a button of the left
+# or right column.
+focus_marks() {
+  convert "$1" \( -clone 0 -crop 12x420+238+200 \) \( -clone 0 -crop 12x420+514+200 \) -delete 0 +repage +append \
+    -colorspace gray -threshold 25% -negate -scale '2x420!' -depth 8 txt:- |
+    awk -F'[,:() ]+' '/^[0-9]/ && $3 > 0 { print ($1 == 0 ? "L" : "R"), $2 + 200 }'
+}
+focused() {
+  local x y
+  read -r x y < <(menu_button_xy 4)
+  focus_marks "$1" | awk -v y="$y" '$1 == "L" && $2 >= y - 16 && $2 <= y + 16 { on++; next } { off++ }
+    END { exit !(on >= 5 && off == 0) }'
+}
+# The pointer leaves <Next> for the background first: on the menu, a move
+# over a button hands that button the focus, as it would a learner's.
+xdotool mousemove 60 700
+sleep 0.3
 xdotool key Escape
 menu=$(shot_until menu-again "Esc did not leave the list" is_menu)
-focused() { [ "$(pixel "$1" 260 357)" != "$(pixel "$1" 260 267)" ] && [ "$(pixel "$1" 260 224)" = "$(pixel "$1" 260 267)" ]; }
 shot_until menu-focus "the listening button did not take the focus" focused >/dev/null
 
 # The first unit's button lists its exercises ("Bài Tập  n"); Esc leaves.
