@@ -365,9 +365,10 @@ void RichPane::UpdateWrapWidth() {
   if (scroll_bars_ & 2) w -= edit_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, edit_);
   w = std::max(1, w);
   // Qt lays the whole text out again on every call, even for the width it
-  // has: a pane moved or made taller keeps its layout.
+  // has: a pane moved or made taller keeps its layout. An open burst stays
+  // open: its text is laid out at the new width only (a box filled while
+  // still narrow and then widened took seconds to lay out at its old width).
   if (edit_->lineWrapColumnOrWidth() == w) return;
-  CloseEdits();
   edit_->setLineWrapColumnOrWidth(w);
 }
 

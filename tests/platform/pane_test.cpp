@@ -2,6 +2,7 @@
 // breaks, the classic formatting rules, Span, and the order of its events.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QImage>
 #include <QTextDocument>
@@ -679,6 +680,28 @@ TEST_F(PaneTest, ALongParagraphWrittenARunAtATimeIsLaidOutOnceWhenLookedAt) {
   pane->SetSelStart(29990);
   pane->SetSelLength(5);
   EXPECT_EQ(pane->SelUnderline(), std::optional<bool>(false));
+}
+
+TEST_F(PaneTest, ABoxFilledNarrowAndThenWidenedIsLaidOutAtItsNewWidthOnly) {
+  // A box sized to its text is written first and widened after; laid out at
+  // its old width of a few pixels, a long text made a line a character and
+  // took seconds.
+  pane->SetWidth(45);
+  pane->SetText("");
+  Bytes text;
+  for (int i = 0; i < 400; ++i) text += "words ";
+  auto* layout = static_cast<QTextEdit*>(pane->widget())->document()->documentLayout();
+  double tallest = 0;
+  QObject::connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged,
+                   [&](const QSizeF& size) { tallest = std::max(tallest, size.height()); });
+  pane->SetSelText(text);
+  pane->SetWidth(6000);
+  pane->SetHeight(3000);
+  const int lines = pane->GetLineFromChar(pane->Length()) + 1;
+  EXPECT_GT(lines, 5);
+  EXPECT_LT(lines, 100);
+  EXPECT_LT(tallest, 100.0 * 40) << "laid out narrow";
+  EXPECT_EQ(pane->Text(), text);
 }
 
 TEST_F(PaneTest, WhatABurstWroteIsWhatTheLearnerSeesKeysAndClicks) {
