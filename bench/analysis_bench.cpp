@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     lumeran::LoadLesson(largest);
     const auto t1 = Stopwatch::now();
     lumeran::LoadPTCau(largest - (kFirstEntry - 1));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);  // the panes laid out
+    benchsupport::LayOutPanes();
     const auto t2 = Stopwatch::now();
     open.push_back(Ms(t2 - t0));
     notes.push_back(Ms(t2 - t1));

@@ -31,11 +31,14 @@ using Stopwatch = std::chrono::steady_clock;
 
 inline double Ms(Stopwatch::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// The time since t0 with the panes' text laid out: a pane lays out what the
-// program wrote when it is next painted or looked at, or at the next turn of
-// the event loop, which this takes in the timing.
+// Lays out what the program wrote into the panes: a pane does it when it is
+// next painted or looked at, or at the next turn of the event loop, which
+// this runs the pending part of.
+inline void LayOutPanes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
+
+// The time since t0 with the panes' text laid out.
 inline double LaidOutMs(Stopwatch::time_point t0) {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  LayOutPanes();
   return Ms(Stopwatch::now() - t0);
 }
 

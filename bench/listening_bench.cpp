@@ -27,14 +27,14 @@
 #include "lessons/listening.h"
 #include "lessons/listening_run.h"
 #include "main_window/form_e.h"
+#include "bench_support.h"
 #include "support/program_env.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Stopwatch = std::chrono::steady_clock;
-
-double Ms(Stopwatch::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using benchsupport::Ms;
+using benchsupport::Stopwatch;
 
 void Print(const char* what, std::vector<double> v, const char* goal) {
   std::sort(v.begin(), v.end());
@@ -110,8 +110,7 @@ int main(int argc, char** argv) {
       run.CurSegment = item.Segment;
       const auto t0 = Stopwatch::now();
       lumeran::ShowListeningItem();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);  // the panes laid out
-      show.push_back(Ms(Stopwatch::now() - t0));
+      show.push_back(benchsupport::LaidOutMs(t0));
       env.Pump();
     }
     lumeran::BackToListeningList();

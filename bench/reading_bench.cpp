@@ -148,10 +148,10 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     const auto t0 = Stopwatch::now();
     lumeran::LoadLesson(big.item);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);  // the panes laid out
+    benchsupport::LayOutPanes();
     const auto t1 = Stopwatch::now();
     lumeran::LoadLessonTranslations(big.item);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    benchsupport::LayOutPanes();
     const auto t2 = Stopwatch::now();
     open.push_back(Ms(t2 - t0));
     text_only.push_back(Ms(t1 - t0));

@@ -33,18 +33,18 @@
 #include "platform/form.h"
 #include "platform/runtime.h"
 #include "platform/vbrt.h"
+#include "bench_support.h"
 #include "support/program_env.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Stopwatch = std::chrono::steady_clock;
+using benchsupport::Ms;
+using benchsupport::Stopwatch;
 using lumeran::Bytes;
 
 constexpr int kWords = 500;
 constexpr std::size_t kRecord = 24;
-
-double Ms(Stopwatch::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 void Print(const char* what, std::vector<double> v, const char* goal) {
   std::sort(v.begin(), v.end());
@@ -98,15 +98,8 @@ std::vector<std::int32_t> Positions(const std::string& file) {
 // The window as the start-up leaves it, the word list's pane open in its
 // frame as the word-list button opens it.
 void PrepareWindow() {
-  lumeran::Globals& g = lumeran::G();
-  g.ScreenW = platform::screen::Width();
-  g.ScreenH = static_cast<std::int32_t>(platform::IDiv(platform::Round(platform::screen::Height() * 97.0), 100));
+  benchsupport::SizeWindow();
   lumeran::FormE& e = lumeran::E();
-  platform::Runtime::Get().SetMainForm(&e);
-  e.SetWidth(g.ScreenW);
-  e.SetHeight(g.ScreenH);
-  lumeran::SetScreenMetrics();
-  lumeran::ComputeTextArea();
   e.Rchon.SetFontName("x1");
   e.Show();
   lumeran::OpenPane(e.Rchon, e.Frame1);
@@ -150,8 +143,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     auto t0 = Stopwatch::now();
     lumeran::ShowChosenWords();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);  // the panes laid out
-    show.push_back(Ms(Stopwatch::now() - t0));
+    show.push_back(benchsupport::LaidOutMs(t0));
 
     // The learner drags over line 250's number and part of its word and
     // answers Yes (the scripted answer when none is queued).
@@ -161,8 +153,7 @@ int main(int argc, char** argv) {
     rchon.SetSelLength(static_cast<int>(marker.size()) + 2);
     t0 = Stopwatch::now();
     lumeran::XoaTuVung();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    remove.push_back(Ms(Stopwatch::now() - t0));
+    remove.push_back(benchsupport::LaidOutMs(t0));
     if (g.ChosenCount != kWords - 1 || static_cast<int>(fs::file_size(fs::path(env.dir().path()) / "data.c")) !=
                                            (kWords - 1) * static_cast<int>(kRecord)) {
       std::printf("FAILED: the delete left %d words\n", g.ChosenCount);

@@ -711,7 +711,6 @@ void RichPane::DefaultKeyDown(int vk, int shift) {
       if (shift & kShiftMask) mods |= Qt::ShiftModifier;
       if (shift & kCtrlMask) mods |= Qt::ControlModifier;
       QKeyEvent e(QEvent::KeyPress, QtKeyFromVirtualKey(vk), mods);
-      CloseEdits();
       edit_->BaseKeyPress(&e);
       edit_->ensureCursorVisible();
       pending_.reset();
