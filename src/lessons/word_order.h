@@ -50,8 +50,13 @@ void MarkXepTuPrefix(platform::RichTextBox& pane);
 // Carries the selected word (CurWord) to the end of the correct beginning;
 // a move that does not lengthen it is undone.
 void MoveXepTuWord(platform::RichTextBox& pane);
-// Puts the last accepted word line back.
+// Puts the last accepted word line back, in place of the line the pane
+// holds (up to its CR), whatever blanks were typed into it.
 void ResetXepTuLine(platform::RichTextBox& pane);
+// Space typed in the pane: drops the selection, so that the blank never
+// replaces text, and tells whether the blank may go in at the caret: only
+// on the word line, whose length the program then reckons with.
+bool XepTuTakesBlank(platform::RichTextBox& pane);
 // Appends the sentence (after a red "!" when the line is not right yet).
 void ShowXepTuAnswer(platform::RichTextBox& pane);
 // Goes on to another sentence (<Next>, <Back>).

@@ -240,6 +240,33 @@ TEST_F(WordOrderTest, ACarriedWordGoesToTheEndOfTheBlueBeginningOrBack) {
             std::string(24, 'B'));
 }
 
+TEST_F(WordOrderTest, OnlyAWordOfTheWordLineIsCarried) {
+  G().XTWordMode = true;
+  Lesson({"Title", "We like the green river."});
+  G().XTSentIndex = G().SentenceCount;
+  lumeran::NewXepTuQuestion(rxep());
+  auto& v = WordOrder();
+  const Bytes text = rxep().Text();
+  const Bytes line = v.XTLine;
+  // Text selected below the line, as a right click before the "<" of
+  // <Next> selects it, is not carried into the line nor taken from its
+  // place.
+  struct Case {
+    Bytes selected, word;
+  };
+  for (const Case& c : {Case{"<Next>", "Next"}, Case{"<Back>", "Back"}}) {
+    SCOPED_TRACE(c.selected);
+    rxep().SetSelStart(static_cast<int>(text.rfind(c.selected)));
+    rxep().SetSelLength(static_cast<int>(c.selected.size()));
+    G().CurWord = c.word;
+    lumeran::MoveXepTuWord(rxep());
+    EXPECT_EQ(rxep().Text(), text);
+    EXPECT_EQ(v.XTLine, line);
+    EXPECT_EQ(v.XTPrefixLen, 3);
+    EXPECT_TRUE(G().CurWord.empty());
+  }
+}
+
 TEST_F(WordOrderTest, EscInATopicExerciseEndsItAfterItsLastOrAnsweredWordOrderQuestion) {
   G().XTWordMode = true;
   G().TopicMode = true;
