@@ -36,13 +36,31 @@ constexpr char kMarker = static_cast<char>(160);
 // many passes the first word that breaks the order is put second instead.
 constexpr int kShufflePasses = 1000;
 
-bool IsLineChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ' || c == '\''; }
+// The characters a word keeps on the word line and in the answer: letters,
+// digits and the apostrophe. Digits stay so that a number ("1990") is a word
+// to carry like any other; other punctuation is left out of the line.
+bool IsLineChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'';
+}
 
 Bytes KeepLineChars(const Bytes& s) {
   Bytes out;
   for (const char c : s)
     if (IsLineChar(c)) out += c;
   return out;
+}
+
+// The words of a sentence as the line shows them: its blank-separated
+// pieces reduced to the line's characters. A piece that reduces to nothing
+// (a dash, a lone comma, a second blank) is no word at all: left in, it
+// would be an empty word that can never be carried.
+std::vector<Bytes> LineWords(const Bytes& sentence) {
+  std::vector<Bytes> words;
+  for (const Bytes& piece : platform::Split(sentence, ' ')) {
+    Bytes w = KeepLineChars(piece);
+    if (!w.empty()) words.push_back(std::move(w));
+  }
+  return words;
 }
 
 bool StartsWith(const Bytes& s, const Bytes& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
@@ -208,15 +226,18 @@ void NewXepTuQuestion(RichTextBox& pane) {
 
 void ShuffleXepTuWords() {
   WordOrderVars& v = WordOrder();
-  std::vector<Bytes> words = platform::Split(v.XTSentence, ' ');
-  v.XTWordCount = static_cast<std::int32_t>(words.size());
+  v.XTWordCount = static_cast<std::int32_t>(platform::Split(v.XTSentence, ' ').size());
+  // The line's words, and the answer they must make: the sentence's words
+  // in their order, joined by single blanks.
+  std::vector<Bytes> words = LineWords(v.XTSentence);
+  v.XTAnswer = JoinWords(words);
   const int n = static_cast<int>(words.size()) - 1;  // the index of the last word
   // The line is out of order once its first two words no longer begin the
-  // sentence. A sentence of one or two words, or one whose later words all
+  // answer. A sentence of one or two words, or one whose later words all
   // begin it that way, cannot be put out of order: one pass is made and the
   // line taken as it comes.
-  const auto in_order = [&] { return n >= 1 && StartsWith(v.XTSentence, words[0] + " " + words[1]); };
-  const auto breaks_order = [&](const Bytes& w) { return !StartsWith(v.XTSentence, words[0] + " " + w); };
+  const auto in_order = [&] { return n >= 1 && StartsWith(v.XTAnswer, words[0] + " " + words[1]); };
+  const auto breaks_order = [&](const Bytes& w) { return !StartsWith(v.XTAnswer, words[0] + " " + w); };
   const bool can_break = n >= 2 && std::any_of(words.begin() + 1, words.end(), breaks_order);
   platform::Runtime& rt = platform::Runtime::Get();
   platform::Random& random = rt.random();
@@ -234,10 +255,9 @@ void ShuffleXepTuWords() {
     const auto it = std::find_if(words.begin() + 2, words.end(), breaks_order);
     std::iter_swap(words.begin() + 1, it);
   }
-  // An empty sentence has an empty line (no blank to colour).
-  v.XTLine = words.empty() ? Bytes() : KeepLineChars(JoinWords(words)) + " ";
+  // A sentence without words has an empty line (no blank to colour).
+  v.XTLine = words.empty() ? Bytes() : JoinWords(words) + " ";
   v.XTLineSaved = v.XTLine;
-  v.XTAnswer = KeepLineChars(v.XTSentence);
   v.XTPrefixLen = XepTuCorrectPrefix();
 }
 

@@ -53,8 +53,16 @@ class WordOrderTest : public panetest::PaneServicesTest {
 };
 
 TEST_F(WordOrderTest, TheShuffleKeepsTheFirstWordAndNeverLeavesTheFirstTwoInOrder) {
-  const Bytes sentences[] = {"I walk to school.", "We like the green river.", "Cats sleep often",
-                             "It's the best ice-cream in town!", "a b c d e f g h i j k l"};
+  // Numbers are words of the line; punctuation standing alone is none, even
+  // first.
+  const Bytes sentences[] = {"I walk to school.",
+                             "We like the green river.",
+                             "Cats sleep often",
+                             "It's the best ice-cream in town!",
+                             "a b c d e f g h i j k l",
+                             "In 1990 the long war ended.",
+                             "We met - at last - in town.",
+                             "- Where are  you going ?"};
   for (const Bytes& s : sentences) {
     SCOPED_TRACE(s);
     const Bytes answer = platform::Mid(s, 1);
@@ -64,10 +72,15 @@ TEST_F(WordOrderTest, TheShuffleKeepsTheFirstWordAndNeverLeavesTheFirstTwoInOrde
       const auto& v = Shuffle(s);
       const std::vector<Bytes> words = platform::Split(s, ' ');
       EXPECT_EQ(v.XTWordCount, static_cast<int>(words.size()));
-      // Letters, blanks and apostrophes only, one blank at the end.
+      // Letters, digits, blanks and apostrophes only, each word followed
+      // by one blank; the answer is the same words in order.
       ASSERT_FALSE(v.XTLine.empty());
       EXPECT_EQ(v.XTLine.back(), ' ');
-      EXPECT_EQ(v.XTLine.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ '"), Bytes::npos);
+      EXPECT_EQ(v.XTLine.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 '"),
+                Bytes::npos);
+      EXPECT_EQ(v.XTLine.find("  "), Bytes::npos) << "no empty word: " << v.XTLine;
+      EXPECT_NE(v.XTLine.front(), ' ');
+      EXPECT_EQ(v.XTAnswer.find("  "), Bytes::npos) << v.XTAnswer;
       EXPECT_EQ(v.XTLine.size(), v.XTAnswer.size() + 1);
       EXPECT_EQ(SortedWords(v.XTLine), SortedWords(v.XTAnswer)) << "the same words";
       const std::vector<Bytes> line = platform::Split(v.XTLine, ' ');
@@ -162,7 +175,7 @@ TEST_F(WordOrderTest, TheNextSentenceHasThreeBlanksOrIsTheTwentiethTried) {
   lumeran::NewXepTuQuestion(rxep());
   EXPECT_EQ(G().XTSentIndex, 20);
   EXPECT_EQ(WordOrder().XTSentence, "Word 20.");
-  EXPECT_EQ(WordOrder().XTLine, "Word  ") << "the digits are not part of the line";
+  EXPECT_EQ(WordOrder().XTLine, "Word 20 ") << "a number is a word of the line";
 }
 
 TEST_F(WordOrderTest, TheAnswerIsMarkedOnlyInWordModeWhenTheLineIsNotRight) {

@@ -131,6 +131,19 @@ class WordOrderPaneTest : public ReadingTest {
     EXPECT_EQ(platform::Mid(text, G().NextStart + 1, 6), "<Next>");
     EXPECT_EQ(G().NextEnd, G().NextStart + 6);
   }
+  // Right clicks on the first word still to place, in the pane's word line
+  // after the blue beginning, until the line is right; false when that
+  // word is not on the line.
+  bool CarryAllWords() {
+    auto& v = WordOrder();
+    for (int moves = 0; moves < 30 && v.XTPrefixLen < static_cast<int>(v.XTLine.size()); ++moves) {
+      const std::vector<Bytes> rest = platform::Split(v.XTAnswer.substr(std::min<std::size_t>(v.XTPrefixLen, v.XTAnswer.size())), ' ');
+      const std::size_t at = (" " + v.XTLine).find(" " + rest.front() + " ", static_cast<std::size_t>(v.XTPrefixLen));
+      if (rest.front().empty() || at == Bytes::npos) return false;
+      RightClick(v.XTLineStart + static_cast<int>(at) + 1);
+    }
+    return v.XTPrefixLen == static_cast<int>(v.XTLine.size());
+  }
   // A right click on the character at pos, with the carry click it makes.
   void RightClick(int pos) { env().ClickChar(rxep(), pos, platform::kRightButton); }
   void ClickZone(std::int32_t start) { env().ClickChar(rxep(), start + 2); }
@@ -524,6 +537,52 @@ TEST_F(WordOrderPaneTest, SpaceOutsideTheWordLineOrWithoutItTypesNothing) {
   rxep().SetSelStart(v.XTLineStart);
   Type(vk::kSpace, ' ');
   EXPECT_EQ(rxep().Text(), plain);
+}
+
+TEST_F(WordOrderPaneTest, SentencesWithNumbersAndLonePunctuationCanBeCompleted) {
+  auto& v = WordOrder();
+  struct Case {
+    Bytes sentence, answer;
+  };
+  const Case cases[] = {
+      {"In 1990 the long war ended.", "In 1990 the long war ended"},
+      {"We met - at last - in town.", "We met at last in town"},
+      {"\x93 Wait , please ,\x94 she said.", "Wait please she said"},
+      {"It cost 5 - 10 dollars in 2001 .", "It cost 5 10 dollars in 2001"},
+  };
+  auto check = [&](const Case& c) {
+    EXPECT_EQ(v.XTAnswer, c.answer);
+    std::vector<Bytes> line = platform::Split(v.XTLine, ' ');
+    std::vector<Bytes> answer = platform::Split(c.answer + " ", ' ');
+    std::sort(line.begin(), line.end());
+    std::sort(answer.begin(), answer.end());
+    EXPECT_EQ(line, answer) << "every word once, no empty word: " << v.XTLine;
+    EXPECT_TRUE(CarryAllWords()) << v.XTLine;
+    ExpectLayout(c.answer + " ", static_cast<int>(c.answer.size()) + 1);
+    Type(vk::kReturn, 13);
+    EXPECT_EQ(rxep().Text(), Layout(c.answer + " ") + "\r\r" + c.sentence) << "no '!'";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    {
+      SCOPED_TRACE("F6 in the lesson");
+      UseLesson({"Title", c.sentence});
+      Type(vk::kEscape, 27);
+      ASSERT_TRUE(e().R2.HasFocus());
+      Type(vk::kF6);
+      ASSERT_TRUE(rxep().HasFocus());
+      ASSERT_EQ(v.XTSentence, c.sentence);
+      check(c);
+    }
+    {
+      SCOPED_TRACE("a word-order question");
+      G().ItemText = c.sentence + "\r";
+      G().ExplText = "nghia";
+      lumeran::ShowWordOrderQuestion();
+      ASSERT_EQ(v.XTSentence, c.sentence);
+      check(c);
+    }
+  }
 }
 
 TEST_F(WordOrderPaneTest, ADoubleClickBeforeACarryPutsTheLastAcceptedLineBack) {
