@@ -37,6 +37,13 @@ class WordOrderTest : public panetest::PaneServicesTest {
     lumeran::MarkSentences();
     G().LessonTrans = trans;
   }
+  // The question of a lesson of this one sentence, with the word line.
+  void AskSentence(const Bytes& sentence) {
+    G().XTWordMode = true;
+    Lesson({"Title", sentence});
+    G().XTSentIndex = G().SentenceCount;
+    lumeran::NewXepTuQuestion(rxep());
+  }
   // Shuffles `sentence` as the exercise does.
   const lumeran::WordOrderVars& Shuffle(const Bytes& sentence) {
     WordOrder().XTSentence = sentence;
@@ -214,10 +221,7 @@ TEST_F(WordOrderTest, TheAnswerIsMarkedOnlyInWordModeWhenTheLineIsNotRight) {
 }
 
 TEST_F(WordOrderTest, ACarriedWordGoesToTheEndOfTheBlueBeginningOrBack) {
-  G().XTWordMode = true;
-  Lesson({"Title", "We like the green river."});
-  G().XTSentIndex = G().SentenceCount;
-  lumeran::NewXepTuQuestion(rxep());
+  AskSentence("We like the green river.");
   auto& v = WordOrder();
   // A known line instead of the random one.
   const Bytes line = "We river green like the ";
@@ -254,10 +258,7 @@ TEST_F(WordOrderTest, ACarriedWordGoesToTheEndOfTheBlueBeginningOrBack) {
 }
 
 TEST_F(WordOrderTest, OnlyAWordOfTheWordLineIsCarried) {
-  G().XTWordMode = true;
-  Lesson({"Title", "We like the green river."});
-  G().XTSentIndex = G().SentenceCount;
-  lumeran::NewXepTuQuestion(rxep());
+  AskSentence("We like the green river.");
   auto& v = WordOrder();
   const Bytes text = rxep().Text();
   const Bytes line = v.XTLine;
