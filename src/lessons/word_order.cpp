@@ -36,13 +36,31 @@ constexpr char kMarker = static_cast<char>(160);
 // many passes the first word that breaks the order is put second instead.
 constexpr int kShufflePasses = 1000;
 
-bool IsLineChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ' || c == '\''; }
+// The characters a word keeps on the word line and in the answer: letters,
+// digits and the apostrophe. Digits stay so that a number ("1990") is a word
+// to carry like any other; other punctuation is left out of the line.
+bool IsLineChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'';
+}
 
 Bytes KeepLineChars(const Bytes& s) {
   Bytes out;
   for (const char c : s)
     if (IsLineChar(c)) out += c;
   return out;
+}
+
+// The words of a sentence as the line shows them: its blank-separated
+// pieces reduced to the line's characters. A piece that reduces to nothing
+// (a dash, a lone comma, a second blank) is no word at all: left in, it
+// would be an empty word that can never be carried.
+std::vector<Bytes> LineWords(const Bytes& sentence) {
+  std::vector<Bytes> words;
+  for (const Bytes& piece : platform::Split(sentence, ' ')) {
+    Bytes w = KeepLineChars(piece);
+    if (!w.empty()) words.push_back(std::move(w));
+  }
+  return words;
 }
 
 bool StartsWith(const Bytes& s, const Bytes& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
@@ -104,6 +122,59 @@ Bytes JoinWords(const std::vector<Bytes>& words) {
   return out;
 }
 
+// The length of the word line as the pane holds it now: from XTLineStart up
+// to the CR that ends it. A blank the learner typed into the line makes it
+// longer than XTLine; every write to the line goes by this length, so that
+// nothing past the line's CR is ever written.
+long long PaneLineLength(const RichTextBox& pane) {
+  const Bytes text = pane.Text();
+  const auto start = static_cast<std::size_t>(std::clamp<long long>(WordOrder().XTLineStart, 0, text.size()));
+  const std::size_t end = text.find(kCR, start);
+  return static_cast<long long>((end == Bytes::npos ? text.size() : end) - start);
+}
+
+// The <Back> and <Next> zones lie after the word line: when the line grows
+// or shrinks they move with it.
+void MoveBackNextZones(long long delta) {
+  Globals& g = G();
+  for (std::int32_t* z : {&g.BackStart, &g.BackEnd, &g.NextStart, &g.NextEnd})
+    *z = static_cast<std::int32_t>(*z + delta);
+}
+
+// Writes `line` over the word line of the pane, in the body colour.
+void WriteWordLine(RichTextBox& pane, const Bytes& line) {
+  const long long old_length = PaneLineLength(pane);
+  SelectInText(pane, WordOrder().XTLineStart, old_length);
+  pane.SetSelColor(kTextColor);
+  pane.SetSelText(line);
+  MoveBackNextZones(static_cast<long long>(line.size()) - old_length);
+}
+
+// Takes the blanks the learner typed into the word line out again: a run of
+// blanks becomes one, none stays before the first word and one ends the
+// line, so that the line meets the answer word by word and the correct
+// beginning stands where XTPrefixLen says. The selection keeps to the same
+// characters.
+void TidyWordLine(RichTextBox& pane) {
+  const std::int32_t start = WordOrder().XTLineStart;
+  const Bytes line = platform::Mid(pane.Text(), start + 1, PaneLineLength(pane));
+  const long long sel_start = pane.SelStart();
+  const int sel_length = pane.SelLength();
+  Bytes tidy;
+  long long dropped_before_sel = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == ' ' && (tidy.empty() || tidy.back() == ' ')) {
+      if (start + static_cast<long long>(i) < sel_start) ++dropped_before_sel;
+    } else {
+      tidy += line[i];
+    }
+  }
+  if (!tidy.empty() && tidy.back() != ' ') tidy += ' ';
+  if (tidy == line) return;
+  WriteWordLine(pane, tidy);
+  SelectInText(pane, sel_start - dropped_before_sel, sel_length);
+}
+
 }  // namespace
 
 WordOrderVars& WordOrder() { return ModuleVars<WordOrderVars>(); }
@@ -155,15 +226,18 @@ void NewXepTuQuestion(RichTextBox& pane) {
 
 void ShuffleXepTuWords() {
   WordOrderVars& v = WordOrder();
-  std::vector<Bytes> words = platform::Split(v.XTSentence, ' ');
-  v.XTWordCount = static_cast<std::int32_t>(words.size());
+  v.XTWordCount = static_cast<std::int32_t>(platform::Split(v.XTSentence, ' ').size());
+  // The line's words, and the answer they must make: the sentence's words
+  // in their order, joined by single blanks.
+  std::vector<Bytes> words = LineWords(v.XTSentence);
+  v.XTAnswer = JoinWords(words);
   const int n = static_cast<int>(words.size()) - 1;  // the index of the last word
   // The line is out of order once its first two words no longer begin the
-  // sentence. A sentence of one or two words, or one whose later words all
+  // answer. A sentence of one or two words, or one whose later words all
   // begin it that way, cannot be put out of order: one pass is made and the
   // line taken as it comes.
-  const auto in_order = [&] { return n >= 1 && StartsWith(v.XTSentence, words[0] + " " + words[1]); };
-  const auto breaks_order = [&](const Bytes& w) { return !StartsWith(v.XTSentence, words[0] + " " + w); };
+  const auto in_order = [&] { return n >= 1 && StartsWith(v.XTAnswer, words[0] + " " + words[1]); };
+  const auto breaks_order = [&](const Bytes& w) { return !StartsWith(v.XTAnswer, words[0] + " " + w); };
   const bool can_break = n >= 2 && std::any_of(words.begin() + 1, words.end(), breaks_order);
   platform::Runtime& rt = platform::Runtime::Get();
   platform::Random& random = rt.random();
@@ -181,10 +255,9 @@ void ShuffleXepTuWords() {
     const auto it = std::find_if(words.begin() + 2, words.end(), breaks_order);
     std::iter_swap(words.begin() + 1, it);
   }
-  // An empty sentence has an empty line (no blank to colour).
-  v.XTLine = words.empty() ? Bytes() : KeepLineChars(JoinWords(words)) + " ";
+  // A sentence without words has an empty line (no blank to colour).
+  v.XTLine = words.empty() ? Bytes() : JoinWords(words) + " ";
   v.XTLineSaved = v.XTLine;
-  v.XTAnswer = KeepLineChars(v.XTSentence);
   v.XTPrefixLen = XepTuCorrectPrefix();
 }
 
@@ -215,19 +288,25 @@ void MarkXepTuPrefix(RichTextBox& pane) {
 void MoveXepTuWord(RichTextBox& pane) {
   Globals& g = G();
   WordOrderVars& v = WordOrder();
+  TidyWordLine(pane);
   // The word's blank goes with it (none after the end of the text).
   SelectInText(pane, pane.SelStart(), pane.SelLength() + 1);
   v.XTSelLen = pane.SelLength();
   v.XTSelStart = pane.SelStart();
+  // Only a word of the word line is carried: a click below the line (on
+  // the blanks before <Next>) selects text that is no part of it.
+  const bool on_line =
+      v.XTSelStart >= v.XTLineStart && v.XTSelStart + v.XTSelLen <= v.XTLineStart + PaneLineLength(pane);
   const std::int32_t p = v.XTLineStart + v.XTPrefixLen;
   SelectInText(pane, p, 0);
-  if (!g.CurWord.empty()) {
-    if (p < v.XTSelStart) v.XTSelStart += v.XTSelLen;
-    pane.SetSelText(g.CurWord + " ");
+  if (!g.CurWord.empty() && on_line) {
+    const Bytes carried = g.CurWord + " ";
+    if (p < v.XTSelStart) v.XTSelStart += static_cast<std::int32_t>(carried.size());
+    pane.SetSelText(carried);
     g.CurWord.clear();
     SelectInText(pane, v.XTSelStart, v.XTSelLen);
     pane.SetSelText("");
-    v.XTLine = platform::Mid(pane.Text(), v.XTLineStart + 1, static_cast<long long>(v.XTLine.size()));
+    v.XTLine = platform::Mid(pane.Text(), v.XTLineStart + 1, PaneLineLength(pane));
   }
   if (XepTuCorrectPrefix() <= v.XTPrefixLen) {
     ResetXepTuLine(pane);
@@ -239,12 +318,21 @@ void MoveXepTuWord(RichTextBox& pane) {
 
 void ResetXepTuLine(RichTextBox& pane) {
   WordOrderVars& v = WordOrder();
-  SelectInText(pane, v.XTLineStart, static_cast<long long>(v.XTLine.size()));
-  pane.SetSelColor(kTextColor);
-  pane.SetSelText(v.XTLineSaved);
+  WriteWordLine(pane, v.XTLineSaved);
   v.XTLine = v.XTLineSaved;
   G().CurWord.clear();
   MarkXepTuPrefix(pane);
+}
+
+bool XepTuTakesBlank(RichTextBox& pane) {
+  const WordOrderVars& v = WordOrder();
+  // A blank never replaces text: a word selected for look-up stays.
+  pane.SetSelLength(0);
+  const long long caret = pane.SelStart();
+  if (!G().XTWordMode || caret < v.XTLineStart || caret > v.XTLineStart + PaneLineLength(pane)) return false;
+  // The blank lengthens the line and pushes the <Back> <Next> line on.
+  MoveBackNextZones(1);
+  return true;
 }
 
 void ShowXepTuAnswer(RichTextBox& pane) {

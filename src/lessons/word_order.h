@@ -24,8 +24,8 @@ struct WordOrderVars {
   Bytes XTSentence;     // the sentence, markers, tabs and CRs removed, trimmed
   std::int32_t XTWordCount = 0;
   Bytes XTTranslation;  // its translation, trimmed
-  Bytes XTLine;         // the word line as shown: letters, blanks and "'", one blank at the end
-  Bytes XTAnswer;       // the sentence reduced the same way, without the final blank
+  Bytes XTLine;         // the word line as shown: the words (letters, digits and "'"), one blank after each
+  Bytes XTAnswer;       // the sentence's words in order, joined by single blanks
   Bytes XTLineSaved;    // the last accepted word line
   std::int32_t XTLineStart = 0;  // caret position where the word line begins
   std::int32_t XTPrefixLen = 0;  // length of the line's correct beginning
@@ -40,7 +40,8 @@ WordOrderVars& WordOrder();
 // writes its question into the pane.
 void NewXepTuQuestion(platform::RichTextBox& pane);
 // Shuffles the words of XTSentence into XTLine (the first word stays first,
-// and the line never begins like the sentence).
+// and the line never begins like the sentence). A word keeps its letters,
+// digits and apostrophes; a piece of punctuation alone is no word.
 void ShuffleXepTuWords();
 // The length of the correct beginning of XTLine, in whole words with their
 // blank; the whole length when the line is right.
@@ -50,8 +51,13 @@ void MarkXepTuPrefix(platform::RichTextBox& pane);
 // Carries the selected word (CurWord) to the end of the correct beginning;
 // a move that does not lengthen it is undone.
 void MoveXepTuWord(platform::RichTextBox& pane);
-// Puts the last accepted word line back.
+// Puts the last accepted word line back, in place of the line the pane
+// holds (up to its CR), whatever blanks were typed into it.
 void ResetXepTuLine(platform::RichTextBox& pane);
+// Space typed in the pane: drops the selection, so that the blank never
+// replaces text, and tells whether the blank may go in at the caret: only
+// on the word line, whose length the program then reckons with.
+bool XepTuTakesBlank(platform::RichTextBox& pane);
 // Appends the sentence (after a red "!" when the line is not right yet).
 void ShowXepTuAnswer(platform::RichTextBox& pane);
 // Goes on to another sentence (<Next>, <Back>).

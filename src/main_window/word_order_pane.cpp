@@ -59,7 +59,7 @@ void Rxep_KeyPress(int& key_ascii) {
   FormE& e = E();
   WordOrderVars& v = WordOrder();
   const int key = key_ascii;
-  if (key != ' ') key_ascii = 0;
+  if (key != ' ' || !XepTuTakesBlank(e.Rxep)) key_ascii = 0;
   if (key == 13) {
     // Enter alternates between the answer and the next sentence.
     if (v.XTAnswerShown) {

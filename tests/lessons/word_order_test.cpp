@@ -37,6 +37,13 @@ class WordOrderTest : public panetest::PaneServicesTest {
     lumeran::MarkSentences();
     G().LessonTrans = trans;
   }
+  // The question of a lesson of this one sentence, with the word line.
+  void AskSentence(const Bytes& sentence) {
+    G().XTWordMode = true;
+    Lesson({"Title", sentence});
+    G().XTSentIndex = G().SentenceCount;
+    lumeran::NewXepTuQuestion(rxep());
+  }
   // Shuffles `sentence` as the exercise does.
   const lumeran::WordOrderVars& Shuffle(const Bytes& sentence) {
     WordOrder().XTSentence = sentence;
@@ -53,8 +60,16 @@ class WordOrderTest : public panetest::PaneServicesTest {
 };
 
 TEST_F(WordOrderTest, TheShuffleKeepsTheFirstWordAndNeverLeavesTheFirstTwoInOrder) {
-  const Bytes sentences[] = {"I walk to school.", "We like the green river.", "Cats sleep often",
-                             "It's the best ice-cream in town!", "a b c d e f g h i j k l"};
+  // Numbers are words of the line; punctuation standing alone is none, even
+  // first.
+  const Bytes sentences[] = {"I walk to school.",
+                             "We like the green river.",
+                             "Cats sleep often",
+                             "It's the best ice-cream in town!",
+                             "a b c d e f g h i j k l",
+                             "In 1990 the long war ended.",
+                             "We met - at last - in town.",
+                             "- Where are  you going ?"};
   for (const Bytes& s : sentences) {
     SCOPED_TRACE(s);
     const Bytes answer = platform::Mid(s, 1);
@@ -64,10 +79,15 @@ TEST_F(WordOrderTest, TheShuffleKeepsTheFirstWordAndNeverLeavesTheFirstTwoInOrde
       const auto& v = Shuffle(s);
       const std::vector<Bytes> words = platform::Split(s, ' ');
       EXPECT_EQ(v.XTWordCount, static_cast<int>(words.size()));
-      // Letters, blanks and apostrophes only, one blank at the end.
+      // Letters, digits, blanks and apostrophes only, each word followed
+      // by one blank; the answer is the same words in order.
       ASSERT_FALSE(v.XTLine.empty());
       EXPECT_EQ(v.XTLine.back(), ' ');
-      EXPECT_EQ(v.XTLine.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ '"), Bytes::npos);
+      EXPECT_EQ(v.XTLine.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 '"),
+                Bytes::npos);
+      EXPECT_EQ(v.XTLine.find("  "), Bytes::npos) << "no empty word: " << v.XTLine;
+      EXPECT_NE(v.XTLine.front(), ' ');
+      EXPECT_EQ(v.XTAnswer.find("  "), Bytes::npos) << v.XTAnswer;
       EXPECT_EQ(v.XTLine.size(), v.XTAnswer.size() + 1);
       EXPECT_EQ(SortedWords(v.XTLine), SortedWords(v.XTAnswer)) << "the same words";
       const std::vector<Bytes> line = platform::Split(v.XTLine, ' ');
@@ -162,7 +182,7 @@ TEST_F(WordOrderTest, TheNextSentenceHasThreeBlanksOrIsTheTwentiethTried) {
   lumeran::NewXepTuQuestion(rxep());
   EXPECT_EQ(G().XTSentIndex, 20);
   EXPECT_EQ(WordOrder().XTSentence, "Word 20.");
-  EXPECT_EQ(WordOrder().XTLine, "Word  ") << "the digits are not part of the line";
+  EXPECT_EQ(WordOrder().XTLine, "Word 20 ") << "a number is a word of the line";
 }
 
 TEST_F(WordOrderTest, TheAnswerIsMarkedOnlyInWordModeWhenTheLineIsNotRight) {
@@ -201,10 +221,7 @@ TEST_F(WordOrderTest, TheAnswerIsMarkedOnlyInWordModeWhenTheLineIsNotRight) {
 }
 
 TEST_F(WordOrderTest, ACarriedWordGoesToTheEndOfTheBlueBeginningOrBack) {
-  G().XTWordMode = true;
-  Lesson({"Title", "We like the green river."});
-  G().XTSentIndex = G().SentenceCount;
-  lumeran::NewXepTuQuestion(rxep());
+  AskSentence("We like the green river.");
   auto& v = WordOrder();
   // A known line instead of the random one.
   const Bytes line = "We river green like the ";
@@ -238,6 +255,30 @@ TEST_F(WordOrderTest, ACarriedWordGoesToTheEndOfTheBlueBeginningOrBack) {
   EXPECT_EQ(platform::Mid(rxep().Text(), v.XTLineStart + 1, 24), v.XTLine);
   EXPECT_EQ(panetest::ColourPattern(rxep()).substr(static_cast<std::size_t>(v.XTLineStart), 24),
             std::string(24, 'B'));
+}
+
+TEST_F(WordOrderTest, OnlyAWordOfTheWordLineIsCarried) {
+  AskSentence("We like the green river.");
+  auto& v = WordOrder();
+  const Bytes text = rxep().Text();
+  const Bytes line = v.XTLine;
+  // Text selected below the line, as a right click before the "<" of
+  // <Next> selects it, is not carried into the line nor taken from its
+  // place.
+  struct Case {
+    Bytes selected, word;
+  };
+  for (const Case& c : {Case{"<Next>", "Next"}, Case{"<Back>", "Back"}}) {
+    SCOPED_TRACE(c.selected);
+    rxep().SetSelStart(static_cast<int>(text.rfind(c.selected)));
+    rxep().SetSelLength(static_cast<int>(c.selected.size()));
+    G().CurWord = c.word;
+    lumeran::MoveXepTuWord(rxep());
+    EXPECT_EQ(rxep().Text(), text);
+    EXPECT_EQ(v.XTLine, line);
+    EXPECT_EQ(v.XTPrefixLen, 3);
+    EXPECT_TRUE(G().CurWord.empty());
+  }
 }
 
 TEST_F(WordOrderTest, EscInATopicExerciseEndsItAfterItsLastOrAnsweredWordOrderQuestion) {

@@ -97,6 +97,53 @@ class WordOrderPaneTest : public ReadingTest {
     v.XTLine = v.XTLineSaved = line;
     lumeran::MarkXepTuPrefix(rxep());
   }
+  // The pane as a question with this word line shows it.
+  Bytes Layout(const Bytes& line) {
+    return kInstruction + "\r\r" + WordOrder().XTTranslation + "\r\r" + line + "\r\r\r\r\r<Back>    <Next>";
+  }
+  // The colour of every character of the pane ('B' blue, '.' other), read
+  // without moving the caret.
+  std::string PaneColours() {
+    std::string out;
+    const platform::RichDoc doc = rxep().Content();
+    for (std::size_t i = 0; i < doc.paragraphs.size(); ++i) {
+      if (i) out += '.';
+      for (const platform::Run& r : doc.paragraphs[i].runs) out.append(r.text.size(), r.format.color == kBlue ? 'B' : '.');
+    }
+    return out;
+  }
+  // The pane shows `line` as its word line, the first `blue` characters of
+  // it blue and no others, the state holds the same line, and the <Back>
+  // and <Next> zones lie over the words drawn.
+  void ExpectLayout(const Bytes& line, int blue) {
+    const auto& v = WordOrder();
+    const Bytes text = rxep().Text();
+    EXPECT_EQ(text, Layout(line));
+    EXPECT_EQ(v.XTLine, line);
+    EXPECT_EQ(v.XTPrefixLen, blue);
+    const std::string colours = PaneColours();
+    EXPECT_EQ(colours.find('B'), static_cast<std::size_t>(v.XTLineStart)) << colours;
+    EXPECT_EQ(colours.substr(static_cast<std::size_t>(v.XTLineStart), line.size()),
+              std::string(static_cast<std::size_t>(blue), 'B') + std::string(line.size() - blue, '.'));
+    EXPECT_EQ(colours.rfind('B'), static_cast<std::size_t>(v.XTLineStart + blue - 1));
+    EXPECT_EQ(platform::Mid(text, G().BackStart + 1, 6), "<Back>");
+    EXPECT_EQ(G().BackEnd, G().BackStart + 6);
+    EXPECT_EQ(platform::Mid(text, G().NextStart + 1, 6), "<Next>");
+    EXPECT_EQ(G().NextEnd, G().NextStart + 6);
+  }
+  // Right clicks on the first word still to place, in the pane's word line
+  // after the blue beginning, until the line is right; false when that
+  // word is not on the line.
+  bool CarryAllWords() {
+    auto& v = WordOrder();
+    for (int moves = 0; moves < 30 && v.XTPrefixLen < static_cast<int>(v.XTLine.size()); ++moves) {
+      const std::vector<Bytes> rest = platform::Split(v.XTAnswer.substr(std::min<std::size_t>(v.XTPrefixLen, v.XTAnswer.size())), ' ');
+      const std::size_t at = (" " + v.XTLine).find(" " + rest.front() + " ", static_cast<std::size_t>(v.XTPrefixLen));
+      if (rest.front().empty() || at == Bytes::npos) return false;
+      RightClick(v.XTLineStart + static_cast<int>(at) + 1);
+    }
+    return v.XTPrefixLen == static_cast<int>(v.XTLine.size());
+  }
   // A right click on the character at pos, with the carry click it makes.
   void RightClick(int pos) { env().ClickChar(rxep(), pos, platform::kRightButton); }
   void ClickZone(std::int32_t start) { env().ClickChar(rxep(), start + 2); }
@@ -398,59 +445,143 @@ TEST_F(WordOrderPaneTest, OneSentenceQuestionsOfOneTwoOrAlikeWordsSetUpAndFinish
   }
 }
 
-TEST_F(WordOrderPaneTest, BlanksTypedIntoThePaneNeverLetAMoveReachPastTheWordLine) {
+TEST_F(WordOrderPaneTest, SpaceAfterALookUpKeepsTheWordAndEveryMoveKeepsTheLayout) {
   auto& v = WordOrder();
-  const Bytes kLine = "I school to walk ";
-  const Bytes nav = "\r\r\r\r\r<Back>    <Next>";
-  struct Case {
+  UseLesson({"Title", "We walk to the green river."});
+  SetLine("We river green the to walk ");
+  ExpectLayout("We river green the to walk ", 3);
+  // A left click selects "green" for its look-up; Space then types a blank
+  // before it and deletes nothing.
+  env().ClickChar(rxep(), WordAfterPrefix("green") + 3);
+  ASSERT_TRUE(e().RHD.Visible());
+  ASSERT_EQ(rxep().SelText(), "green");
+  Type(vk::kSpace, ' ');
+  EXPECT_FALSE(e().RHD.Visible());
+  EXPECT_EQ(rxep().Text(), Layout("We river  green the to walk "));
+  EXPECT_EQ(platform::Mid(rxep().Text(), G().NextStart + 1, 6), "<Next>") << "the zones moved with the line";
+  EXPECT_EQ(platform::Mid(rxep().Text(), G().BackStart + 1, 6), "<Back>");
+  // The hand leaves the looked-up word, which lets the word go.
+  const QPointF looked = rxep().CharToPixel(WordAfterPrefix("green") + 3);
+  env().Move(rxep(), looked);
+  env().Move(rxep(), looked + QPointF(0, G().MoveTolerance / 15.0 + 5));
+  ASSERT_TRUE(G().CurWord.empty());
+
+  struct Step {
     const char* name;
-    int at;  // where the blank is typed, from the line's start
+    Bytes click;  // the word right-clicked, or "" to type a blank at `at`
+    int at;       // from the line's start
+    Bytes line;
+    int blue;
   };
-  const Case cases[] = {{"in the translation", -4}, {"at the line's start", 0}, {"inside the blue beginning", 1},
-                        {"before a word still to place", 9}, {"at the line's end", 17}, {"after <Next>", 1000}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Type(vk::kF6);
-    Type(vk::kF6);
-    SetLine(kLine);
-    ASSERT_EQ(v.XTPrefixLen, 2);
-    const Bytes head = rxep().Text().substr(0, static_cast<std::size_t>(v.XTLineStart));
-    rxep().SetSelStart(std::min(v.XTLineStart + c.at, rxep().Length()));
-    Type(vk::kSpace, ' ');
-    const bool typed_after = c.at > 17;
-    // Right clicks on each word after the blue beginning in turn, then the
-    // answer.
-    for (const Bytes word : {"walk", "to", "school", "walk"}) {
+  const Step steps[] = {
+      {"a wrong word: the last accepted line is put back, without the blank", "to", 0, "We river green the to walk ", 3},
+      {"the right word", "walk", 0, "We walk river green the to ", 8},
+      {"a blank typed inside the blue beginning", "", 2, "", 0},
+      {"the right word after it", "to", 0, "We walk to river green the ", 11},
+      {"a blank typed at the line's end", "", 27, "", 0},
+      {"a wrong word", "green", 0, "We walk to river green the ", 11},
+      {"a blank typed before a word still to place", "", 11, "", 0},
+      {"a blank typed at the line's start", "", 0, "", 0},
+      {"the right word", "the", 0, "We walk to the river green ", 15},
+      {"the last word but one, which puts the last in place", "green", 0, "We walk to the green river ", 27},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    if (s.click.empty()) {
       const Bytes text = rxep().Text();
-      const std::size_t at = text.find(" " + word + " ", static_cast<std::size_t>(v.XTLineStart));
-      if (at == Bytes::npos || at > text.size() - nav.size()) continue;
-      RightClick(static_cast<int>(at) + 2);
+      const auto start = static_cast<std::size_t>(v.XTLineStart);
+      const Bytes before = text.substr(start, text.find('\r', start) - start);  // blanks typed before and all
+      rxep().SetSelStart(v.XTLineStart + s.at);
+      Type(vk::kSpace, ' ');
+      EXPECT_EQ(rxep().Text(), Layout(before.substr(0, s.at) + " " + before.substr(s.at)));
+      EXPECT_EQ(platform::Mid(rxep().Text(), G().NextStart + 1, 6), "<Next>");
+      continue;
     }
+    const std::size_t at = rxep().Text().find(" " + s.click + " ", static_cast<std::size_t>(v.XTLineStart));
+    ASSERT_NE(at, Bytes::npos);
+    RightClick(static_cast<int>(at) + 2);
+    ExpectLayout(s.line, s.blue);
+  }
+  // The right line takes no "!", and a click on the last character of
+  // <Next> still leads on.
+  Type(vk::kReturn, 13);
+  EXPECT_EQ(rxep().Text(), Layout("We walk to the green river ") + "\r\rWe walk to the green river.");
+  env().ClickChar(rxep(), G().NextEnd - 1);
+  EXPECT_FALSE(v.XTAnswerShown);
+  EXPECT_EQ(rxep().Text(), Layout(v.XTLine));
+}
+
+TEST_F(WordOrderPaneTest, SpaceOutsideTheWordLineOrWithoutItTypesNothing) {
+  auto& v = WordOrder();
+  SetLine("I school to walk ");
+  const Bytes text = rxep().Text();
+  const std::int32_t next = G().NextStart;
+  // The instruction, the translation, the blank lines, the navigation line
+  // and the end of the pane are the program's own.
+  for (int at : {0, v.XTLineStart - 3, v.XTLineStart - 1, v.XTLineStart + 18, G().BackStart + 2, rxep().Length()}) {
+    SCOPED_TRACE(at);
+    rxep().SetSelStart(at);
+    Type(vk::kSpace, ' ');
+    EXPECT_EQ(rxep().Text(), text);
+    EXPECT_EQ(G().NextStart, next);
+  }
+  // A selection reaching past the line is dropped, not typed over.
+  rxep().SetSelStart(v.XTLineStart + 12);
+  rxep().SetSelLength(10);
+  Type(vk::kSpace, ' ');
+  EXPECT_EQ(rxep().Text(), Layout("I school to  walk "));
+  // Without the word line there is no line to type into.
+  Type(vk::kF6);
+  ASSERT_FALSE(G().XTWordMode);
+  const Bytes plain = rxep().Text();
+  rxep().SetSelStart(v.XTLineStart);
+  Type(vk::kSpace, ' ');
+  EXPECT_EQ(rxep().Text(), plain);
+}
+
+TEST_F(WordOrderPaneTest, SentencesWithNumbersAndLonePunctuationCanBeCompleted) {
+  auto& v = WordOrder();
+  struct Case {
+    Bytes sentence, answer;
+  };
+  const Case cases[] = {
+      {"In 1990 the long war ended.", "In 1990 the long war ended"},
+      {"We met - at last - in town.", "We met at last in town"},
+      {"\x93 Wait , please ,\x94 she said.", "Wait please she said"},
+      {"It cost 5 - 10 dollars in 2001 .", "It cost 5 10 dollars in 2001"},
+  };
+  auto check = [&](const Case& c) {
+    EXPECT_EQ(v.XTAnswer, c.answer);
+    std::vector<Bytes> line = platform::Split(v.XTLine, ' ');
+    std::vector<Bytes> answer = platform::Split(c.answer + " ", ' ');
+    std::sort(line.begin(), line.end());
+    std::sort(answer.begin(), answer.end());
+    EXPECT_EQ(line, answer) << "every word once, no empty word: " << v.XTLine;
+    EXPECT_TRUE(CarryAllWords()) << v.XTLine;
+    ExpectLayout(c.answer + " ", static_cast<int>(c.answer.size()) + 1);
     Type(vk::kReturn, 13);
-    const Bytes text = rxep().Text();
-    // The moves stay on the word line: what comes after it is as it was
-    // (but for a blank typed there), the instruction and the translation
-    // keep their words, and no word of the line is lost, cut or doubled.
-    // (A line that the typed blank pushed on takes the place of the CR
-    // before it when it is put back: the state's positions no longer meet
-    // the pane's.)
-    EXPECT_EQ(text.substr(0, head.size() - 4), head.substr(0, head.size() - 4));
-    const std::size_t nav_at = text.find(nav);
-    ASSERT_NE(nav_at, Bytes::npos) << text;
-    const Bytes tail = text.substr(nav_at + nav.size());
-    EXPECT_TRUE(tail == (typed_after ? " " : "") + Bytes("!\r\rI walk to school.") ||
-                tail == (typed_after ? " " : "") + Bytes("\r\rI walk to school."))
-        << tail;
-    Bytes expected_head = head;
-    if (c.at < 0) expected_head.insert(expected_head.size() + static_cast<std::size_t>(c.at), " ");
-    auto words = [](Bytes t) {
-      std::replace(t.begin(), t.end(), '\r', ' ');
-      std::vector<Bytes> w = platform::Split(t, ' ');
-      w.erase(std::remove(w.begin(), w.end(), Bytes()), w.end());
-      std::sort(w.begin(), w.end());
-      return w;
-    };
-    EXPECT_EQ(words(text.substr(0, nav_at)), words(expected_head + " I school to walk")) << text;
+    EXPECT_EQ(rxep().Text(), Layout(c.answer + " ") + "\r\r" + c.sentence) << "no '!'";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    {
+      SCOPED_TRACE("F6 in the lesson");
+      UseLesson({"Title", c.sentence});
+      Type(vk::kEscape, 27);
+      ASSERT_TRUE(e().R2.HasFocus());
+      Type(vk::kF6);
+      ASSERT_TRUE(rxep().HasFocus());
+      ASSERT_EQ(v.XTSentence, c.sentence);
+      check(c);
+    }
+    {
+      SCOPED_TRACE("a word-order question");
+      G().ItemText = c.sentence + "\r";
+      G().ExplText = "nghia";
+      lumeran::ShowWordOrderQuestion();
+      ASSERT_EQ(v.XTSentence, c.sentence);
+      check(c);
+    }
   }
 }
 
