@@ -138,9 +138,14 @@ void OpenListPane() {
 
 void ShowUnitList() { ShowListLines(kListenLessons, "Unit "); }
 
-void ShowExerciseList() {
-  const auto lines = static_cast<int>(platform::IDiv(G().UnitCount, kQuestionsPerExercise));
-  ShowListLines(std::max(0, lines), "B\xe0i T\xcfp ");
+void ShowExerciseList() { ShowListLines(ListLineCount(), "B\xe0i T\xcfp "); }
+
+int ListLineCount() {
+  const Globals& g = G();
+  if (g.CurSection == kListeningSection) return kListenLessons;
+  if (IsUnitSection(g.CurSection))
+    return std::max(0, static_cast<int>(platform::IDiv(g.UnitCount, kQuestionsPerExercise)));
+  return 0;
 }
 
 void LoadListeningIndex() {

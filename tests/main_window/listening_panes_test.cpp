@@ -43,6 +43,14 @@ class ListeningPanesTest : public ListeningTest {
   }
   // The segment boundaries the device plays now.
   std::pair<int, int> Playing() { return {e().MM.From(), e().MM.To()}; }
+  // A left click in the lower half of the list pane, below its last line.
+  void ClickBelowTheList() {
+    const QPointF below(rn1().Width() / 30.0, rn1().Height() * 3 / 4 / 15.0);
+    ASSERT_EQ(rn1().PixelToChar(below), rn1().Length());
+    env().Press(rn1(), below);
+    env().Release(rn1(), below);
+    env().Pump();
+  }
   std::pair<int, int> SegmentBounds(int k) {
     const auto& pos = lumeran::WavePlayback().WaveSegPos;
     return {pos[static_cast<std::size_t>(k - 1)], pos[static_cast<std::size_t>(k)]};
@@ -372,12 +380,60 @@ TEST_F(ListeningPanesTest, TheRevealedTranscriptLooksWordsUp) {
 }
 
 TEST_F(ListeningPanesTest, TheEmptyLineAfterTheLastLessonOpensNothing) {
+  const std::int32_t saved = KcuRecord(lumeran::kKcuListeningCaret);
   rn1().SetSelStart(ListLine(10));
   Type(vk::kReturn, 13);
-  EXPECT_EQ(G().CurItem, 10);
   EXPECT_FALSE(rn2().Visible());
   EXPECT_TRUE(rn1().Visible());
-  EXPECT_EQ(KcuRecord(lumeran::kKcuListeningCaret), ListLine(10));
+  EXPECT_EQ(KcuRecord(lumeran::kKcuListeningCaret), saved) << "no caret saved for a line that lists nothing";
+}
+
+// A click on the empty part of the list, below its last line: nothing
+// opens, the caption keeps the score just shown, the saved caret stays, and
+// the line chosen before stays chosen.
+TEST_F(ListeningPanesTest, AClickBelowTheLastLessonOpensNothingAndChangesNothing) {
+  OpenLesson(3);
+  ASSERT_TRUE(rn2().Visible());
+  ClickRightChoice();
+  ASSERT_GT(G().Score, 0);
+  Type(vk::kEscape, 27);  // the score into the caption, back to the list
+  ASSERT_TRUE(rn1().HasFocus());
+  const Bytes caption = e().Caption();
+  ASSERT_NE(caption.find("100%"), Bytes::npos) << caption;
+  const int score = G().Score;
+  const std::int32_t saved = KcuRecord(lumeran::kKcuListeningCaret);
+  ASSERT_EQ(rn1().SelText(), "\tUnit  3");
+
+  ClickBelowTheList();
+  EXPECT_FALSE(rn2().Visible());
+  EXPECT_EQ(e().Caption(), caption);
+  EXPECT_EQ(G().Score, score);
+  EXPECT_EQ(KcuRecord(lumeran::kKcuListeningCaret), saved);
+  EXPECT_EQ(rn1().SelText(), "\tUnit  3");
+  // Enter opens the line still chosen.
+  Type(vk::kReturn, 13);
+  EXPECT_TRUE(rn2().Visible());
+  EXPECT_EQ(G().CurItem, 3);
+}
+
+TEST_F(ListeningPanesTest, AClickBelowAUnitsLastExerciseKeepsTheLineChosenBefore) {
+  Type(vk::kEscape, 27);
+  G().CurSection = 12;
+  G().UnitCount = 60;
+  lumeran::OpenListPane();
+  env().Pump();
+  Type(vk::kDown);
+  ASSERT_EQ(rn1().SelText(), "\tB\xe0i T\xcfp  2");
+  ClickBelowTheList();
+  EXPECT_EQ(rn1().SelText(), "\tB\xe0i T\xcfp  2");
+  lumeran::FlushKeys();
+  Type(vk::kEscape, 27);
+  ASSERT_FALSE(rn1().Visible());
+  EXPECT_EQ(KcuRecord(13), 0) << "no caret saved";
+  // The list opens again on its first line, not on an empty one.
+  lumeran::OpenListPane();
+  env().Pump();
+  EXPECT_EQ(rn1().SelText(), "\tB\xe0i T\xcfp  1");
 }
 
 TEST_F(ListeningPanesTest, InAUnitsListTheEmptyLineAfterItsLastOpensNothingAndTouchesNothing) {
