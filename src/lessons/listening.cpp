@@ -222,8 +222,10 @@ void RestoreListPosition() {
   const int record = ListCaretRecord();
   platform::RichTextBox& rn1 = E().RN1;
   const std::int32_t caret = record == 0 ? 0 : ReadSetting(record);
-  // A caret saved for a longer list (or a damaged record) stays in range.
-  rn1.SetSelStart(static_cast<int>(std::clamp<std::int32_t>(caret, 0, rn1.Length())));
+  // A caret saved for a longer list (or a damaged record) goes to the last
+  // line: the list never opens on the empty line after it, where nothing
+  // opens.
+  rn1.SetSelStart(static_cast<int>(std::clamp<std::int32_t>(caret, 0, std::max(0, rn1.Length() - 1))));
   SelectCurrentLine();
 }
 

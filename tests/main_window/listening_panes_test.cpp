@@ -282,14 +282,17 @@ TEST_F(ListeningTest, OfTwoEqualChoicesOnlyTheLaterCountsAsRight) {
   EXPECT_EQ(G().Score, 0);
 }
 
-TEST_F(ListeningTest, ASavedCaretPastTheListStaysInsideIt) {
-  lumeran::WriteSetting(lumeran::kKcuListeningCaret, 5000);
-  OpenListeningList();
-  ASSERT_TRUE(rn1().Visible());
-  EXPECT_EQ(rn1().SelStart(), rn1().Length());
-  // Enter there opens nothing.
-  Type(vk::kReturn, 13);
-  EXPECT_FALSE(rn2().Visible());
+TEST_F(ListeningTest, ASavedCaretPastTheListPutsTheListOnItsLastLine) {
+  // 81: the empty line after "Unit  9"; 5000: far past it.
+  for (const std::int32_t saved : {81, 5000}) {
+    SCOPED_TRACE(saved);
+    lumeran::WriteSetting(lumeran::kKcuListeningCaret, saved);
+    OpenListeningList();
+    ASSERT_TRUE(rn1().Visible());
+    EXPECT_EQ(rn1().SelText(), "\tUnit  9");
+    Type(vk::kEscape, 27);
+    ASSERT_FALSE(rn1().Visible());
+  }
 }
 
 TEST_F(ListeningPanesTest, EscInTheQuestionShowsTheScoreEscInTheListDoesNot) {
