@@ -43,6 +43,13 @@ class ListeningPanesTest : public ListeningTest {
   }
   // The segment boundaries the device plays now.
   std::pair<int, int> Playing() { return {e().MM.From(), e().MM.To()}; }
+  // The list of unit 3 (section 12) with 60 questions: two exercises.
+  void OpenUnitList() {
+    G().CurSection = 12;
+    G().UnitCount = 60;
+    lumeran::OpenListPane();
+    env().Pump();
+  }
   // A left click in the lower half of the list pane, below its last line.
   void ClickBelowTheList() {
     const QPointF below(rn1().Width() / 30.0, rn1().Height() * 3 / 4 / 15.0);
@@ -421,10 +428,7 @@ TEST_F(ListeningPanesTest, AClickBelowTheLastLessonOpensNothingAndChangesNothing
 
 TEST_F(ListeningPanesTest, AClickBelowAUnitsLastExerciseKeepsTheLineChosenBefore) {
   Type(vk::kEscape, 27);
-  G().CurSection = 12;
-  G().UnitCount = 60;
-  lumeran::OpenListPane();
-  env().Pump();
+  OpenUnitList();
   Type(vk::kDown);
   ASSERT_EQ(rn1().SelText(), "\tB\xe0i T\xcfp  2");
   ClickBelowTheList();
@@ -434,17 +438,13 @@ TEST_F(ListeningPanesTest, AClickBelowAUnitsLastExerciseKeepsTheLineChosenBefore
   ASSERT_FALSE(rn1().Visible());
   EXPECT_EQ(KcuRecord(13), 0) << "no caret saved";
   // The list opens again on its first line, not on an empty one.
-  lumeran::OpenListPane();
-  env().Pump();
+  OpenUnitList();
   EXPECT_EQ(rn1().SelText(), "\tB\xe0i T\xcfp  1");
 }
 
 TEST_F(ListeningPanesTest, InAUnitsListTheEmptyLineAfterItsLastOpensNothingAndTouchesNothing) {
   Type(vk::kEscape, 27);
-  G().CurSection = 12;
-  G().UnitCount = 60;
-  lumeran::OpenListPane();
-  env().Pump();
+  OpenUnitList();
   G().Score = 7;
   lumeran::ShowScore(25);
   const Bytes caption = e().Caption();
@@ -470,10 +470,7 @@ TEST_F(ListeningTest, WithoutTheQuestionTemplateAShortMessageSaysSoAndNoListOpen
 TEST_F(ListeningPanesTest, AUnitListUsesTheSamePaneAndGivesTheFocusToTheListeningButton) {
   Type(vk::kEscape, 27);
   ASSERT_FALSE(rn1().Visible());
-  G().CurSection = 12;
-  G().UnitCount = 60;
-  lumeran::OpenListPane();
-  env().Pump();
+  OpenUnitList();
   ASSERT_TRUE(rn1().Visible());
   EXPECT_EQ(rn1().Text(), "\tB\xe0i T\xcfp  1\r\tB\xe0i T\xcfp  2\r");
   // The down arrow selects the next line whole.
