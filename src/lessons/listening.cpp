@@ -138,9 +138,14 @@ void OpenListPane() {
 
 void ShowUnitList() { ShowListLines(kListenLessons, "Unit "); }
 
-void ShowExerciseList() {
-  const auto lines = static_cast<int>(platform::IDiv(G().UnitCount, kQuestionsPerExercise));
-  ShowListLines(std::max(0, lines), "B\xe0i T\xcfp ");
+void ShowExerciseList() { ShowListLines(ListLineCount(), "B\xe0i T\xcfp "); }
+
+int ListLineCount() {
+  const Globals& g = G();
+  if (g.CurSection == kListeningSection) return kListenLessons;
+  if (IsUnitSection(g.CurSection))
+    return std::max(0, static_cast<int>(platform::IDiv(g.UnitCount, kQuestionsPerExercise)));
+  return 0;
 }
 
 void LoadListeningIndex() {
@@ -217,8 +222,10 @@ void RestoreListPosition() {
   const int record = ListCaretRecord();
   platform::RichTextBox& rn1 = E().RN1;
   const std::int32_t caret = record == 0 ? 0 : ReadSetting(record);
-  // A caret saved for a longer list (or a damaged record) stays in range.
-  rn1.SetSelStart(static_cast<int>(std::clamp<std::int32_t>(caret, 0, rn1.Length())));
+  // A caret saved for a longer list (or a damaged record) goes to the last
+  // line: the list never opens on the empty line after it, where nothing
+  // opens.
+  rn1.SetSelStart(static_cast<int>(std::clamp<std::int32_t>(caret, 0, std::max(0, rn1.Length() - 1))));
   SelectCurrentLine();
 }
 

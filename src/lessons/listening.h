@@ -58,6 +58,9 @@ void OpenListPane();
 void ShowUnitList();
 // Fills RN1 with one line per 25 questions of the unit (UnitCount).
 void ShowExerciseList();
+// How many lines the current section's list shows: 9 for listening, one per
+// 25 questions of the unit for a unit's list, 0 for any other section.
+int ListLineCount();
 // Opens the listening store and fills Items.
 void LoadListeningIndex();
 // Reads the 556 headers into Items (lesson, segment, body position).

@@ -166,8 +166,7 @@ void FormatVanPhamHeadings() {
 void ShowVanPhamLesson(int n) {
   Globals& g = G();
   const VanPhamTables& vp = VanPham();
-  // Only topics 1 to 357 exist (CurItem may still name a line of another
-  // list just after the index opens).
+  // Only topics 1 to 357 exist.
   if (n < 1 || n > kTopicCount) return;
   const std::int32_t offset = vp.VPOffset[static_cast<std::size_t>(n)];
   g.ItemText = "_" + ReadCodedText(OpenFile(kFileVpN), static_cast<long long>(offset) + 1, "@", false);

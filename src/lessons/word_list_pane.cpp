@@ -43,9 +43,15 @@ void ClickChosenList() {
 }
 
 void PickChosenEntry() {
-  G().ShowSentence = true;
+  Globals& g = G();
+  g.ShowSentence = true;
   ReadContextSentence();
   LookupWord();
+  // A sentence that reads as nothing (a position the lessons do not hold)
+  // shows nothing; the double click is over all the same, so that the next
+  // click looks its word up and a drag can delete.
+  g.ShowSentence = false;
+  g.DblClickFlag = false;
 }
 
 }  // namespace lumeran

@@ -100,6 +100,7 @@ void ConnectEvents(FormE& e) {
   // question RN2.
   e.RN1.KeyDown = RN1_KeyDown;
   e.RN1.KeyPress = RN1_KeyPress;
+  e.RN1.MouseDown = RN1_MouseDown;
   e.RN1.MouseUp = RN1_MouseUp;
   e.RN2.DblClick = RN2_DblClick;
   e.RN2.KeyDown = RN2_KeyDown;

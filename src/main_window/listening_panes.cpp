@@ -1,5 +1,7 @@
 #include "main_window/listening_panes.h"
 
+#include <algorithm>
+
 #include "core/clean_word.h"
 #include "core/headword_pane.h"
 #include "core/message_bar.h"
@@ -31,21 +33,40 @@ constexpr Color kRed = 255;
 
 bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// The selection of RN1 as it stood when the left button went down, before
+// the pane moved the caret to the pointer.
+struct ListPaneVars {
+  int SelStart = 0;
+  int SelLength = 0;
+};
+ListPaneVars& V() { return ModuleVars<ListPaneVars>(); }
+
+// The line (from 1) of RN1's caret.
+std::int32_t CaretLine() {
+  const platform::RichTextBox& rn1 = E().RN1;
+  return rn1.GetLineFromChar(rn1.SelStart()) + 1;
+}
+
+// Whether the caret stands on a line of the list, not on the empty line
+// after its last one (a list of no lines has none).
+bool CaretOnListedLine() {
+  const std::int32_t line = CaretLine();
+  return line >= 1 && line <= ListLineCount();
+}
+
 }  // namespace
 
 void GoiRN2() {
   Globals& g = G();
   FormE& e = E();
-  const std::int32_t line = e.RN1.GetLineFromChar(e.RN1.SelStart()) + 1;
-  // In a unit's list only a listed exercise opens: the empty line after the
-  // last one keeps the saved caret, the score and the caption as they are.
-  const bool unit = g.CurSection > 9 && g.CurSection < 19;
-  if (unit && (line < 1 || line > g.UnitCount / kQuestionsPerExercise)) return;
+  // Only a listed line opens: the empty line after the last one keeps the
+  // saved caret, the score and the caption as they are.
+  if (!CaretOnListedLine()) return;
   g.IndexCaretPos = e.RN1.SelStart();
   SaveListPosition();
   RestoreCaption();
   g.Score = 0;
-  g.CurItem = e.RN1.GetLineFromChar(e.RN1.SelStart()) + 1;
+  g.CurItem = CaretLine();
   if (g.CurSection == kListeningSection) StartListeningLesson();
   if (g.CurSection > 9 && g.CurSection < 19) BuildUnitExercise();
   if (g.HintRN2 == 0) ShowF2Hint();
@@ -73,8 +94,25 @@ void RN1_KeyPress(int& key_ascii) {
   }
 }
 
+void RN1_MouseDown(int button, int /*shift*/, double /*x*/, double /*y*/) {
+  if (button != kLeftButton) return;
+  const platform::RichTextBox& rn1 = E().RN1;
+  V().SelStart = rn1.SelStart();
+  V().SelLength = rn1.SelLength();
+}
+
 void RN1_MouseUp(int button, int /*shift*/, double /*x*/, double /*y*/) {
-  if (button == kLeftButton) GoiRN2();
+  if (button != kLeftButton) return;
+  if (!CaretOnListedLine()) {
+    // A click on the empty part of the pane, below the last line: the line
+    // chosen before stays chosen, so that Enter and the next opening of the
+    // list never land on a line that lists nothing.
+    platform::RichTextBox& rn1 = E().RN1;
+    rn1.SetSelStart(std::clamp(V().SelStart, 0, rn1.Length()));
+    rn1.SetSelLength(std::clamp(V().SelLength, 0, rn1.Length() - rn1.SelStart()));
+    return;
+  }
+  GoiRN2();
 }
 
 // ---- the listening question RN2 --------------------------------------------------

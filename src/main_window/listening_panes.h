@@ -4,7 +4,8 @@
 // the operations of the listening run and of the exercise engine.
 //
 // RN1 has no key help, no headword pane, no Ctrl look-up and leaves the
-// clipboard alone. In RN2 a click on the right choice reveals the transcript
+// clipboard alone; a click below its last line opens nothing and leaves the
+// line chosen before. In RN2 a click on the right choice reveals the transcript
 // (a point at the first try), a click anywhere else while it is hidden
 // counts as a wrong answer (greying the wrong choice under the caret), the
 // red "<Back>    <Next>" line steps through the items, a right press replays
@@ -20,6 +21,7 @@ void GoiRN2();
 
 void RN1_KeyDown(int& key_code, int shift);
 void RN1_KeyPress(int& key_ascii);
+void RN1_MouseDown(int button, int shift, double x, double y);
 void RN1_MouseUp(int button, int shift, double x, double y);
 
 void RN2_DblClick();

@@ -92,6 +92,10 @@ void OpenStructureTopics() {
   e.RVP1.SetTop(g.ScreenH);
   LoadVanPham();
   FormatVanPhamHeadings();
+  // The index opens with its caret at the top and no line chosen: Enter
+  // opens a topic only once the learner has chosen its line, never the
+  // item number another list left behind.
+  g.CurItem = 0;
   OpenPane(e.RVP1, e.Frame1);
   g.VanPhamIndexText = e.RVP1.Text();
   if (g.HintRVP1 == 0) ShowF2Hint();

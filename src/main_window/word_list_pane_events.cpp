@@ -1,6 +1,8 @@
 #include "main_window/word_list_pane_events.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "core/headword_pane.h"
 #include "core/message_bar.h"
@@ -133,9 +135,30 @@ void ExitRChon() {
 
 bool KiemTraXoaTuVung(const Bytes& s) {
   if (s.empty() || G().DblClickFlag) return false;
-  const bool digit = std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-  const bool lower = std::any_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-  return digit && lower;
+  // A list line reads " n<Tab><Tab>word<CR>". Within the selection, what
+  // stands before a line's first tab is its number and what follows its
+  // last tab is its word; a piece without tabs is the end of a word when a
+  // CR closes it at the selection's start, and the start of a number when
+  // it opens a line at the selection's end. The word's letters do not
+  // matter: "I", "ID" or "1990" go like any other.
+  const std::vector<Bytes> pieces = platform::Split(s, '\r');
+  bool number = false, word = false;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Bytes& piece = pieces[i];
+    const std::size_t first_tab = piece.find('\t');
+    std::string_view digits_from, word_part;
+    if (first_tab != Bytes::npos) {
+      digits_from = std::string_view(piece).substr(0, first_tab);
+      word_part = std::string_view(piece).substr(piece.rfind('\t') + 1);
+    } else if (i == 0) {
+      if (pieces.size() > 1) word_part = piece;
+    } else {
+      digits_from = piece;
+    }
+    number = number || std::any_of(digits_from.begin(), digits_from.end(), [](char c) { return c >= '0' && c <= '9'; });
+    word = word || !word_part.empty();
+  }
+  return number && word;
 }
 
 void XoaTuVung() {

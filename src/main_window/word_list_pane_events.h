@@ -21,8 +21,8 @@ void Rchon_SelChange();
 void ExitRChon();
 
 // Whether the selection s asks for a delete: not after a double click, and
-// only when it holds a digit and a lower-case letter (a line's number and
-// part of its word).
+// only when it holds a digit of a line's number and part of a word, whatever
+// the word's letters.
 bool KiemTraXoaTuVung(const Bytes& s);
 // Asks whether to delete the selected lines (No is the default) and on Yes
 // removes them, rewrites "\data.c" and redraws the list, or leaves the

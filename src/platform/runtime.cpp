@@ -119,7 +119,10 @@ class QtDialogs : public Dialogs {
 class QtClipboard : public Clipboard {
  public:
   void Clear() override {
-    if (auto* cb = QGuiApplication::clipboard()) cb->clear();
+    // What another program put on the clipboard is the user's, not ours to
+    // take away: only content of our own is cleared.
+    QClipboard* cb = QGuiApplication::clipboard();
+    if (cb && cb->ownsClipboard()) cb->clear();
   }
 };
 
@@ -133,6 +136,8 @@ class ProcessLauncher : public Launcher {
 
 }  // namespace
 
+std::unique_ptr<Clipboard> MakeSystemClipboard() { return std::make_unique<QtClipboard>(); }
+
 // ---- Runtime ----------------------------------------------------------------
 
 Runtime::Runtime(Options options, std::unique_ptr<Clock> clock)
@@ -141,7 +146,7 @@ Runtime::Runtime(Options options, std::unique_ptr<Clock> clock)
       random_(std::make_unique<Random>()),
       files_(std::make_unique<FileTable>()),
       dialogs_(std::make_unique<QtDialogs>()),
-      clipboard_(std::make_unique<QtClipboard>()),
+      clipboard_(MakeSystemClipboard()),
       launcher_(std::make_unique<ProcessLauncher>()) {
   g_runtime = this;
   if (qApp) qApp->installEventFilter(this);

@@ -93,8 +93,12 @@ class Dialogs {
 class Clipboard {
  public:
   virtual ~Clipboard() = default;
+  // Empties the clipboard of what this program put there; what another
+  // program owns stays.
   virtual void Clear() = 0;
 };
+// The system's clipboard, the one a Runtime starts with.
+std::unique_ptr<Clipboard> MakeSystemClipboard();
 
 // Starts another program (never through a shell).
 class Launcher {

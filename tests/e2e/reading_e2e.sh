@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main road, as a learner takes it on the sample data (1024 x 768): the
 # menu appears; Enter on the first button opens the reading list; the
-# arrows go down to lesson 16 and Enter opens it; a click on an English word
+# arrows go down to lesson 16, leaving another program's text on the
+# clipboard, and Enter opens it; a click on an English word
 # shows its entry in the pop-up beside the pointer; a double click shows the
 # sentence's translation; Esc steps back through the pop-up and the lesson to
 # the list; in lesson 17 a click on "studies" shows our entry of its base
@@ -156,9 +157,22 @@ xdotool key Return
 list=$(shot_until list "no reading list" is_list)
 [ -n "$(text_lines "$list")" ] || fail "the reading list is empty"
 
+# Another program puts text on the clipboard: the key releases in the list
+# empty only what the tutor put there, so the text stays.
+theirs="33 characters of another program"
+"$XDRIVER" clipown "$theirs" 120 &
+clip_pid=$!
+for ((i = 0; i < 20; i++)); do
+  [ "$("$XDRIVER" clipget 2 || true)" = "$theirs" ] && break
+  sleep 0.1
+done
+
 # Down to line 16 ("A Hot Summer Day"), one line per press, and Enter.
 xdotool key --delay 80 Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down
 shot_until list-line16 "no line selected in the list" has_selected_line >/dev/null
+clip=$("$XDRIVER" clipget 2 || true)
+[ "$clip" = "$theirs" ] || fail "the other program's clipboard text is gone after the arrows (now: [$clip])"
+kill "$clip_pid" 2>/dev/null || true
 xdotool key Return
 lesson=$(shot_until lesson "no lesson" is_lesson)
 sleep 0.5

@@ -7,6 +7,11 @@
 //   xdriver name ID             prints the window's name (exactly, between brackets)
 //   xdriver geometry ID         prints "x y width height" of the window on the screen
 //   xdriver close ID            sends WM_DELETE_WINDOW
+//   xdriver clipown TEXT SECONDS   owns the CLIPBOARD with TEXT and serves it,
+//                               as another program would, until it loses the
+//                               ownership or SECONDS pass
+//   xdriver clipget SECONDS     prints the CLIPBOARD's text; fails when it
+//                               has no owner or the owner sends nothing
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -58,6 +63,85 @@ Window Find(Display* d, Window root, const std::string& part, bool exact) {
   return found;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The next event for window w, waiting at most until the deadline.
+bool NextEvent(Display* d, Window w, XEvent& e, Clock::time_point deadline) {
+  while (Clock::now() < deadline) {
+    for (int type : {SelectionRequest, SelectionClear, SelectionNotify})
+      if (XCheckTypedWindowEvent(d, w, type, &e)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+int ClipOwn(Display* d, const std::string& text, double seconds) {
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  const Atom targets = XInternAtom(d, "TARGETS", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  const Atom text_atom = XInternAtom(d, "TEXT", False);
+  XSetSelectionOwner(d, clipboard, w, CurrentTime);
+  if (XGetSelectionOwner(d, clipboard) != w) return 1;
+  XFlush(d);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+  XEvent e;
+  while (NextEvent(d, w, e, deadline)) {
+    if (e.type == SelectionClear) return 0;
+    if (e.type != SelectionRequest) continue;
+    const XSelectionRequestEvent& r = e.xselectionrequest;
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = r.requestor;
+    reply.xselection.selection = r.selection;
+    reply.xselection.target = r.target;
+    reply.xselection.time = r.time;
+    reply.xselection.property = r.property == None ? r.target : r.property;
+    if (r.target == targets) {
+      const Atom offered[] = {targets, utf8, XA_STRING, text_atom};
+      XChangeProperty(d, r.requestor, reply.xselection.property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(offered), 4);
+    } else if (r.target == utf8 || r.target == XA_STRING || r.target == text_atom) {
+      XChangeProperty(d, r.requestor, reply.xselection.property, r.target == utf8 ? utf8 : XA_STRING, 8,
+                      PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
+                      static_cast<int>(text.size()));
+    } else {
+      reply.xselection.property = None;
+    }
+    XSendEvent(d, r.requestor, False, NoEventMask, &reply);
+    XFlush(d);
+  }
+  return 0;
+}
+
+int ClipGet(Display* d, double seconds) {
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  if (XGetSelectionOwner(d, clipboard) == None) return 1;
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  const Atom property = XInternAtom(d, "XDRIVER_CLIP", False);
+  XConvertSelection(d, clipboard, utf8, property, w, CurrentTime);
+  XFlush(d);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+  XEvent e;
+  while (NextEvent(d, w, e, deadline)) {
+    if (e.type != SelectionNotify) continue;
+    if (e.xselection.property == None) return 1;
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, property, 0, 65536, True, AnyPropertyType, &type, &format, &n, &after, &data) !=
+            Success ||
+        !data)
+      return 1;
+    std::printf("%.*s\n", static_cast<int>(n), reinterpret_cast<char*>(data));
+    XFree(data);
+    return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +166,16 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return 1;
+  }
+  if (cmd == "clipown") {
+    const int status = ClipOwn(d, argv[2], argc > 3 ? std::atof(argv[3]) : 60);
+    XCloseDisplay(d);
+    return status;
+  }
+  if (cmd == "clipget") {
+    const int status = ClipGet(d, std::atof(argv[2]));
+    XCloseDisplay(d);
+    return status;
   }
   const Window w = std::strtoul(argv[2], nullptr, 10);
   if (cmd == "name") {

@@ -2,8 +2,12 @@
 // looks a word up beside the pointer, a double click or Space shows the
 // sentence's translation, a right click speaks again, the arrows move word
 // by word, Enter keeps a word, Ctrl shows the second dictionary, typing
-// types nothing, and a key release empties the clipboard.
+// types nothing, and a key release empties the clipboard (of our own
+// content only).
 #include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include "core/data_files.h"
 #include "core/reading_lists.h"
@@ -287,6 +291,23 @@ TEST_F(LessonPaneTest, AKeyReleaseEmptiesTheClipboardExceptDuringTheReadAloud) {
   Type(vk::kEscape, 27);
   EXPECT_FALSE(G().ReadingAloud);
   EXPECT_TRUE(e().R2.Visible());
+}
+
+// The system clipboard itself, behind the key releases of the list and the
+// lesson. The offscreen platform never reports the clipboard as ours, so
+// text put on it here stands for what another program owns.
+TEST_F(LessonPaneTest, AKeyReleaseLeavesWhatAnotherProgramPutOnTheClipboard) {
+  env().rt().SetClipboard(platform::MakeSystemClipboard());
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const QString theirs = QStringLiteral("33 characters of another program");
+  clipboard->setText(theirs);
+  ASSERT_FALSE(clipboard->ownsClipboard());
+  Type(vk::kDown);  // in the list
+  EXPECT_EQ(clipboard->text(), theirs);
+  OpenLesson(kWalkEntry);
+  Type(vk::kRight);
+  EXPECT_EQ(clipboard->text(), theirs);
+  clipboard->clear();
 }
 
 TEST_F(LessonPaneTest, CtrlHeldShowsTheSecondDictionarysEntryOfTheWordAtTheCaret) {

@@ -43,6 +43,21 @@ class ListeningPanesTest : public ListeningTest {
   }
   // The segment boundaries the device plays now.
   std::pair<int, int> Playing() { return {e().MM.From(), e().MM.To()}; }
+  // The list of unit 3 (section 12) with 60 questions: two exercises.
+  void OpenUnitList() {
+    G().CurSection = 12;
+    G().UnitCount = 60;
+    lumeran::OpenListPane();
+    env().Pump();
+  }
+  // A left click in the lower half of the list pane, below its last line.
+  void ClickBelowTheList() {
+    const QPointF below(rn1().Width() / 30.0, rn1().Height() * 3 / 4 / 15.0);
+    ASSERT_EQ(rn1().PixelToChar(below), rn1().Length());
+    env().Press(rn1(), below);
+    env().Release(rn1(), below);
+    env().Pump();
+  }
   std::pair<int, int> SegmentBounds(int k) {
     const auto& pos = lumeran::WavePlayback().WaveSegPos;
     return {pos[static_cast<std::size_t>(k - 1)], pos[static_cast<std::size_t>(k)]};
@@ -274,14 +289,17 @@ TEST_F(ListeningTest, OfTwoEqualChoicesOnlyTheLaterCountsAsRight) {
   EXPECT_EQ(G().Score, 0);
 }
 
-TEST_F(ListeningTest, ASavedCaretPastTheListStaysInsideIt) {
-  lumeran::WriteSetting(lumeran::kKcuListeningCaret, 5000);
-  OpenListeningList();
-  ASSERT_TRUE(rn1().Visible());
-  EXPECT_EQ(rn1().SelStart(), rn1().Length());
-  // Enter there opens nothing.
-  Type(vk::kReturn, 13);
-  EXPECT_FALSE(rn2().Visible());
+TEST_F(ListeningTest, ASavedCaretPastTheListPutsTheListOnItsLastLine) {
+  // 81: the empty line after "Unit  9"; 5000: far past it.
+  for (const std::int32_t saved : {81, 5000}) {
+    SCOPED_TRACE(saved);
+    lumeran::WriteSetting(lumeran::kKcuListeningCaret, saved);
+    OpenListeningList();
+    ASSERT_TRUE(rn1().Visible());
+    EXPECT_EQ(rn1().SelText(), "\tUnit  9");
+    Type(vk::kEscape, 27);
+    ASSERT_FALSE(rn1().Visible());
+  }
 }
 
 TEST_F(ListeningPanesTest, EscInTheQuestionShowsTheScoreEscInTheListDoesNot) {
@@ -372,20 +390,61 @@ TEST_F(ListeningPanesTest, TheRevealedTranscriptLooksWordsUp) {
 }
 
 TEST_F(ListeningPanesTest, TheEmptyLineAfterTheLastLessonOpensNothing) {
+  const std::int32_t saved = KcuRecord(lumeran::kKcuListeningCaret);
   rn1().SetSelStart(ListLine(10));
   Type(vk::kReturn, 13);
-  EXPECT_EQ(G().CurItem, 10);
   EXPECT_FALSE(rn2().Visible());
   EXPECT_TRUE(rn1().Visible());
-  EXPECT_EQ(KcuRecord(lumeran::kKcuListeningCaret), ListLine(10));
+  EXPECT_EQ(KcuRecord(lumeran::kKcuListeningCaret), saved) << "no caret saved for a line that lists nothing";
+}
+
+// A click on the empty part of the list, below its last line: nothing
+// opens, the caption keeps the score just shown, the saved caret stays, and
+// the line chosen before stays chosen.
+TEST_F(ListeningPanesTest, AClickBelowTheLastLessonOpensNothingAndChangesNothing) {
+  OpenLesson(3);
+  ASSERT_TRUE(rn2().Visible());
+  ClickRightChoice();
+  ASSERT_GT(G().Score, 0);
+  Type(vk::kEscape, 27);  // the score into the caption, back to the list
+  ASSERT_TRUE(rn1().HasFocus());
+  const Bytes caption = e().Caption();
+  ASSERT_NE(caption.find("100%"), Bytes::npos) << caption;
+  const int score = G().Score;
+  const std::int32_t saved = KcuRecord(lumeran::kKcuListeningCaret);
+  ASSERT_EQ(rn1().SelText(), "\tUnit  3");
+
+  ClickBelowTheList();
+  EXPECT_FALSE(rn2().Visible());
+  EXPECT_EQ(e().Caption(), caption);
+  EXPECT_EQ(G().Score, score);
+  EXPECT_EQ(KcuRecord(lumeran::kKcuListeningCaret), saved);
+  EXPECT_EQ(rn1().SelText(), "\tUnit  3");
+  // Enter opens the line still chosen.
+  Type(vk::kReturn, 13);
+  EXPECT_TRUE(rn2().Visible());
+  EXPECT_EQ(G().CurItem, 3);
+}
+
+TEST_F(ListeningPanesTest, AClickBelowAUnitsLastExerciseKeepsTheLineChosenBefore) {
+  Type(vk::kEscape, 27);
+  OpenUnitList();
+  Type(vk::kDown);
+  ASSERT_EQ(rn1().SelText(), "\tB\xe0i T\xcfp  2");
+  ClickBelowTheList();
+  EXPECT_EQ(rn1().SelText(), "\tB\xe0i T\xcfp  2");
+  lumeran::FlushKeys();
+  Type(vk::kEscape, 27);
+  ASSERT_FALSE(rn1().Visible());
+  EXPECT_EQ(KcuRecord(13), 0) << "no caret saved";
+  // The list opens again on its first line, not on an empty one.
+  OpenUnitList();
+  EXPECT_EQ(rn1().SelText(), "\tB\xe0i T\xcfp  1");
 }
 
 TEST_F(ListeningPanesTest, InAUnitsListTheEmptyLineAfterItsLastOpensNothingAndTouchesNothing) {
   Type(vk::kEscape, 27);
-  G().CurSection = 12;
-  G().UnitCount = 60;
-  lumeran::OpenListPane();
-  env().Pump();
+  OpenUnitList();
   G().Score = 7;
   lumeran::ShowScore(25);
   const Bytes caption = e().Caption();
@@ -411,10 +470,7 @@ TEST_F(ListeningTest, WithoutTheQuestionTemplateAShortMessageSaysSoAndNoListOpen
 TEST_F(ListeningPanesTest, AUnitListUsesTheSamePaneAndGivesTheFocusToTheListeningButton) {
   Type(vk::kEscape, 27);
   ASSERT_FALSE(rn1().Visible());
-  G().CurSection = 12;
-  G().UnitCount = 60;
-  lumeran::OpenListPane();
-  env().Pump();
+  OpenUnitList();
   ASSERT_TRUE(rn1().Visible());
   EXPECT_EQ(rn1().Text(), "\tB\xe0i T\xcfp  1\r\tB\xe0i T\xcfp  2\r");
   // The down arrow selects the next line whole.

@@ -144,6 +144,33 @@ TEST_F(TopicPanesTest, EnterBeforeALineIsChosenOpensNoTopic) {
   EXPECT_TRUE(rvp1().HasFocus());
 }
 
+TEST_F(TopicPanesTest, AFreshIndexOpensNoTopicChosenInAnotherList) {
+  // Line 3 chosen in the reading list, a number that is also a topic's.
+  Press(vk::kEscape, 27);
+  ASSERT_FALSE(rvp1().Visible());
+  ClickControl(e().but1);
+  ASSERT_TRUE(e().R1.HasFocus());
+  Press(vk::kDown);
+  Press(vk::kDown);
+  ASSERT_EQ(G().CurItem, 3);
+  // Esc takes the start hint down, then leaves the list.
+  Press(vk::kEscape, 27);
+  Press(vk::kEscape, 27);
+  ASSERT_TRUE(e().but1.HasFocus());
+
+  ClickControl(e().but3);
+  ASSERT_TRUE(rvp1().HasFocus());
+  EXPECT_EQ(rvp1().SelStart(), 0);
+  Press(vk::kReturn, 13);
+  EXPECT_FALSE(rvp2().Visible()) << "topic " << G().CurItem << " opened";
+  EXPECT_TRUE(rvp1().HasFocus());
+  // Once a line is chosen, Enter opens it.
+  Press(vk::kDown);
+  Press(vk::kReturn, 13);
+  ASSERT_TRUE(rvp2().Visible());
+  EXPECT_EQ(G().CurItem, 2);
+}
+
 TEST_F(TopicPanesTest, TheRightButtonMarksAndUnmarksMarkableTopics) {
   ClickTopic(2, platform::kRightButton);
   EXPECT_EQ(Flag(2), lumeran::kTopicMarked);

@@ -252,7 +252,7 @@ TEST_F(WordListPaneTest, PartOfAWordAsksNothingAndActsAsAClick) {
   EXPECT_EQ(rchon().Text(), kList);
 }
 
-TEST(WordListDelete, IsAskedForOnlyByANumberAndALowerCaseLetter) {
+TEST(WordListDelete, IsAskedForByALineNumberAndPartOfAWord) {
   testsupport::ProgramEnv env;
   struct Case {
     const char* selection;
@@ -263,16 +263,105 @@ TEST(WordListDelete, IsAskedForOnlyByANumberAndALowerCaseLetter) {
       {"", false, false},
       {"2\t\tri", false, true},
       {" 2\t\triver\r 3", false, true},
-      {"river", false, false},    // letters only
-      {"2\t\t", false, false},    // the number only
-      {"2\t\tRIV", false, false}, // no lower-case letter
-      {"2\t\tri", true, false},   // after a double click
+      {"er\r 3", false, true},       // the end of one line's word and the next number
+      {"2\t\tRIV", false, true},     // a word without lower-case letters
+      {" 4\t\tI", false, true},
+      {" 4\t\t1990", false, true},   // a word of digits
+      {"river", false, false},       // letters only
+      {"RIV", false, false},
+      {"2\t\t", false, false},       // the number only
+      {"\r 3", false, false},
+      {"\t1990", false, false},      // a word of digits, no line number
+      {"2\t\tri", true, false},      // after a double click
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.selection);
     G().DblClickFlag = c.double_click;
     EXPECT_EQ(lumeran::KiemTraXoaTuVung(c.selection), c.asked);
   }
+}
+
+// A list that another program wrote or that comes from an older copy:
+// besides the three words, "I" and "ID" (no lower-case letter), and two
+// entries whose sentence position reads as nothing (0, and past the end of
+// the lessons).
+class OddWordListTest : public StudyTest {
+ protected:
+  void SetUp() override {
+    env_ = std::make_unique<testsupport::ProgramEnv>(1024, 768);
+    fs::copy(StudyFolder(), env_->dir().path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::string file = env_->dir().Read("data.c");
+    ASSERT_EQ(file.size(), 3u * 24);
+    const std::string walk_pos = file.substr(20, 4);
+    auto record = [](const std::string& word, const std::string& pos) {
+      return word + std::string(20 - word.size(), ' ') + pos;
+    };
+    const auto past_end = static_cast<std::uint32_t>(fs::file_size(fs::path(env_->dir().path()) / "data.av") + 10);
+    std::string far;
+    for (int shift = 0; shift < 32; shift += 8) far += static_cast<char>((past_end >> shift) & 0xFF);
+    file += record("I", walk_pos) + record("ID", walk_pos) + record("lost", std::string(4, '\0')) + record("gone", far);
+    env_->dir().Write("data.c", file);
+    ASSERT_FALSE(env_->RunMain().ended);
+    for (int n = 1; n <= 18; ++n) E().But(n).SetVisible(true);
+    E().but1.SetFocus();
+    ClickControl(e().but2);
+    ASSERT_TRUE(rchon().Visible());
+    ASSERT_EQ(rchon().Text(), kList + " 4\t\tI\r 5\t\tID\r 6\t\tlost\r 7\t\tgone\r");
+  }
+  RichTextBox& rchon() { return e().Rchon; }
+  // Where list line n (from 1) starts, and where its word does.
+  int Line(int n) {
+    const Bytes& text = rchon().Text();
+    int at = 0;
+    for (int i = 1; i < n; ++i) at = static_cast<int>(text.find('\r', static_cast<std::size_t>(at))) + 1;
+    return at;
+  }
+  int Word(int n) { return static_cast<int>(rchon().Text().find("\t\t", static_cast<std::size_t>(Line(n)))) + 2; }
+  std::vector<Bytes> Stored() {
+    const std::string file = env().dir().Read("data.c");
+    std::vector<Bytes> words;
+    for (std::size_t at = 0; at + 24 <= file.size(); at += 24) words.push_back(platform::Trim(file.substr(at, 20)));
+    return words;
+  }
+};
+
+TEST_F(OddWordListTest, AWordWithoutLowerCaseLettersIsDeletedLikeAnyOther) {
+  // "I" from its number to its end, then "ID" (line 4 once "I" is gone).
+  env().dialogs().answers = {6};
+  Drag(rchon(), Line(4) + 1, Word(4) + 1);
+  ASSERT_EQ(env().dialogs().calls.size(), 1u);
+  EXPECT_EQ(env().dialogs().calls[0].prompt, "Xoa tu vung  4 khong?");
+  EXPECT_EQ(Stored(), (std::vector<Bytes>{"walk", "river", "slowly", "ID", "lost", "gone"}));
+  env().dialogs().answers = {6};
+  Drag(rchon(), Line(4) + 1, Word(4) + 2);
+  ASSERT_EQ(env().dialogs().calls.size(), 2u);
+  EXPECT_EQ(env().dialogs().calls[1].prompt, "Xoa tu vung  4 khong?");
+  EXPECT_EQ(Stored(), (std::vector<Bytes>{"walk", "river", "slowly", "lost", "gone"}));
+  EXPECT_EQ(rchon().Text(), kList + " 4\t\tlost\r 5\t\tgone\r");
+}
+
+TEST_F(OddWordListTest, ADoubleClickOnAnEntryWithoutASentenceLeavesThePaneUsable) {
+  for (int line : {6, 7}) {
+    SCOPED_TRACE(line);
+    env().DoubleClickChar(rchon(), Word(line) + 1);
+    EXPECT_FALSE(e().RHD.Visible());
+    EXPECT_FALSE(G().DblClickFlag);
+    EXPECT_FALSE(G().ShowSentence);
+    // A click on another word shows its dictionary entry, not a sentence.
+    env().ClickChar(rchon(), Word(2) + 2);
+    ASSERT_TRUE(e().RHD.Visible());
+    EXPECT_EQ(e().RHD.Text().rfind("river", 0), 0u);
+    EXPECT_NE(e().RHD.BackColor(), 0x750000u) << "shown as a sentence";
+    Press(vk::kShift);
+    ASSERT_FALSE(e().RHD.Visible());
+  }
+  // Deleting works at once.
+  env().DoubleClickChar(rchon(), Word(6) + 1);
+  env().dialogs().answers = {6};
+  Drag(rchon(), Line(6) + 1, Word(7) + 2);
+  ASSERT_EQ(env().dialogs().calls.size(), 1u);
+  EXPECT_EQ(env().dialogs().calls[0].prompt, "Xoa cac tu vung  6 -  7 khong?");
+  EXPECT_EQ(Stored(), (std::vector<Bytes>{"walk", "river", "slowly", "I", "ID"}));
 }
 
 TEST_F(WordListPaneTest, EscOverThePopUpClosesNothingAndTheNextEscLeaves) {
