@@ -223,7 +223,9 @@ while :; do
   [ "$moved" -eq 1 ] || fail "none of the words after the blue was taken"
 done
 [ "$wrong" -ge 1 ] || fail "no wrong word was tried"
-[ "$moves" -ge 2 ] || fail "the line was ordered in $moves moves"
+# One carry can order the whole line (the second word carried home when the
+# rest already stand in order), so one move is enough.
+[ "$moves" -ge 1 ] || fail "the line was ordered in $moves moves"
 cp "$img" "$SHOTS/solved.png"
 read -r x0 x1 <<<"${words[5]}"
 [ "$(blue_right "$img" "$ly0" "$ly1")" -ge "$x1" ] || fail "the ordered line is not all blue"
