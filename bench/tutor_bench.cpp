@@ -12,9 +12,7 @@
 // another build to compare).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,8 +29,6 @@
 
 #include "xvfb.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -40,38 +36,6 @@ namespace {
 
 double MsSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env_extra, const fs::path& cwd) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string s = *e;
-    bool replaced = false;
-    for (const auto& x : env_extra)
-      if (s.substr(0, s.find('=') + 1) == x.substr(0, x.find('=') + 1)) replaced = true;
-    if (!replaced) env.push_back(s);
-  }
-  env.insert(env.end(), env_extra.begin(), env_extra.end());
-  std::vector<char*> a, e;
-  for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
-  a.push_back(nullptr);
-  for (const auto& s : env) e.push_back(const_cast<char*>(s.c_str()));
-  e.push_back(nullptr);
-  const fs::path old = fs::current_path();
-  fs::current_path(cwd);
-  pid_t pid = 0;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  const int rc = posix_spawn(&pid, a[0], &fa, nullptr, a.data(), e.data());
-  posix_spawn_file_actions_destroy(&fa);
-  fs::current_path(old);
-  if (rc != 0) {
-    std::fprintf(stderr, "cannot start %s\n", a[0]);
-    std::exit(1);
-  }
-  return pid;
 }
 
 // Processor time (user + system) of a process, in milliseconds.
@@ -106,33 +70,14 @@ bool ButtonIsAnimated(Display* d, int x, int y, int w, int h) {
   return red * 2 > w * h;
 }
 
-struct Summary {
-  double min, median, max;
-};
-Summary Summarise(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.back()};
-}
-void Print(const char* what, const std::vector<double>& v, const char* unit) {
-  if (v.empty()) return;
-  const Summary s = Summarise(v);
-  std::printf("%-48s min %8.1f  median %8.1f  max %8.1f %s\n", what, s.min, s.median, s.max, unit);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path data = fs::absolute(argc > 1 ? argv[1] : std::string(LUMERAN_SOURCE_DIR) + "/build/data");
+  const fs::path data = benchsupport::PreparedDataFolder(argc > 1 ? argv[1] : nullptr);
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
   const int idle_s = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
   const std::string exe = argc > 4 ? fs::absolute(argv[4]).string() : std::string(LUMERAN_EXE);
-  if (!fs::exists(data / "datatu.txt") || !fs::exists(data / "Yes1")) {
-    std::printf("SKIPPED: %s is no prepared data folder (run scripts/run.sh once, or build/mkdata build --source "
-                "data/sample --out build/data).\n",
-                data.c_str());
-    return 0;
-  }
+  if (data.empty()) return 0;
   std::string display;
   const pid_t xvfb = benchsupport::StartXvfb(display, "1024x768x24");
   Display* d = nullptr;
@@ -157,7 +102,7 @@ int main(int argc, char** argv) {
     XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 700, 700);
     XSync(d, False);
     const Clock::time_point t0 = Clock::now();
-    const pid_t tutor = Spawn({exe}, {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"}, data);
+    const pid_t tutor = benchsupport::Spawn({exe}, {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"}, data);
     double pointer_ms = -1, frame_ms = -1;
     while (MsSince(t0) < 20000) {
       if (pointer_ms < 0) {
@@ -198,8 +143,8 @@ int main(int argc, char** argv) {
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);
 
-  Print("launch -> pointer on the first button", to_pointer, "ms");
-  Print("launch -> first hover picture (goal: median 300)", to_frame, "ms");
-  Print("idle menu, first button animated (goal: 50)", idle_cpu, "ms CPU/s");
+  benchsupport::Print("launch -> pointer on the first button", to_pointer, "ms");
+  benchsupport::Print("launch -> first hover picture (goal: median 300)", to_frame, "ms");
+  benchsupport::Print("idle menu, first button animated (goal: 50)", idle_cpu, "ms CPU/s");
   return 0;
 }

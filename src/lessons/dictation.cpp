@@ -28,7 +28,9 @@ constexpr Color kRed = 255;
 constexpr Color kTranslationColor = 0x393971;
 constexpr char kTab = '\t', kCR = '\r';
 // The window waits this long after a wrong key (red flash) and after a
-// finished sentence.
+// finished sentence. Both waits give way to input already waiting: a burst
+// of keys typed faster than the flashes would otherwise pile up behind
+// them, and Esc or the close box with them.
 constexpr std::int64_t kFlashMs = 20;
 constexpr std::int64_t kSentenceDoneMs = 500;
 
@@ -230,7 +232,9 @@ void KiemPhim(const Bytes& typed) {
   if (key == " " && !expected.empty() && platform::Like(expected, "[-,:;!]")) key = expected;
   if (platform::LCase(key) != platform::LCase(expected)) {
     --v.MatchedLen;
-    NhayDo(rviet);
+    // With more keys already typed, the flash would only hold them up: it
+    // is seen for the last key of a burst, and for a key typed alone.
+    if (!platform::Runtime::Get().InputWaiting()) NhayDo(rviet);
     StopSpeech();
     SpeakWord();
     return;
@@ -244,7 +248,9 @@ void KiemPhim(const Bytes& typed) {
   rviet.SetSelText(".");
   FormE& e = E();
   e.Refresh();
-  platform::Sleep(kSentenceDoneMs);
+  // The finished sentence stays on show until the learner's next key (or
+  // the close box), for half a second at most.
+  platform::Runtime::Get().SleepUnlessInput(kSentenceDoneMs);
   GoiCauViet(+1);
 }
 

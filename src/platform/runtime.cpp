@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -339,7 +340,27 @@ void Runtime::Sleep(std::int64_t ms) {
   PumpUntil(clock_->NowMs() + ms, false);
 }
 
-void Runtime::PumpUntil(std::int64_t deadline, bool dispatch) {
+bool Runtime::InputWaiting() const {
+  return std::any_of(fifo_.begin(), fifo_.end(), [](const InputEvent& e) {
+    return e.type == InputEvent::Type::kKeyDown || e.type == InputEvent::Type::kClose;
+  });
+}
+
+void Runtime::SleepUnlessInput(std::int64_t ms) {
+  Block block(*this);
+  const std::int64_t deadline = clock_->NowMs() + ms;
+  if (clock_->IsVirtual() || !qApp) {
+    // Input scheduled on the virtual clock arrives as its time passes: the
+    // time is passed a millisecond at a time.
+    while (!InputWaiting() && clock_->NowMs() < deadline) clock_->Wait(1);
+    ProcessWindowEvents();
+    return;
+  }
+  ProcessWindowEvents();
+  PumpUntil(deadline, false, [this] { return InputWaiting(); });
+}
+
+void Runtime::PumpUntil(std::int64_t deadline, bool dispatch, const std::function<bool()>& stop) {
   // The timer wakes the event loop at the deadline; the window system's own
   // events (paint, input taken into the queue) are handled as they come.
   QTimer wake;
@@ -347,7 +368,7 @@ void Runtime::PumpUntil(std::int64_t deadline, bool dispatch) {
   wake.setTimerType(Qt::PreciseTimer);
   for (;;) {
     const std::int64_t left = deadline - clock_->NowMs();
-    if (left <= 0) break;
+    if (left <= 0 || (stop && stop())) break;
     wake.start(static_cast<int>(std::min<std::int64_t>(left, 1 << 30)));
     {
       PumpScope scope(*this);

@@ -186,9 +186,18 @@ class Runtime : public QObject {
     Runtime& r_;
   };
   bool Blocked() const { return block_depth_ > 0; }
+  // Whether the learner has already asked for more than the event being
+  // handled: a key press or the window's close request waits in the queue
+  // (a key's release or a pointer move does not count). Feedback that holds
+  // the window (a flash, a pause) gives way to it, so that a burst of keys
+  // never piles up behind it, and Esc or the close box with them.
+  bool InputWaiting() const;
 
   // The program's primitives.
   void Sleep(std::int64_t ms);
+  // Sleep, ended as soon as InputWaiting holds: a pause that the learner's
+  // next key cuts short.
+  void SleepUnlessInput(std::int64_t ms);
   // Yields: lets the window system run, then dispatches the queued input
   // re-entrantly. A yield with nothing pending is cheap: the window system
   // is asked at most every few milliseconds.
@@ -242,8 +251,9 @@ class Runtime : public QObject {
  private:
   class PumpScope;
   // Runs the window system until the deadline, waiting (not spinning) for
-  // its events; dispatches the queue after each when asked to.
-  void PumpUntil(std::int64_t deadline, bool dispatch);
+  // its events; dispatches the queue after each when asked to; stops early
+  // once `stop` (when given) holds.
+  void PumpUntil(std::int64_t deadline, bool dispatch, const std::function<bool()>& stop = {});
   void ScheduleDrain();
   void Deliver(const InputEvent& e);
   void RunShutdownHooks();

@@ -12,6 +12,7 @@
 #include "core/wave_playback.h"
 #include "lessons/dictation.h"
 #include "main_window/reading_env.h"
+#include "platform/errors.h"
 #include "platform/wave.h"
 
 namespace {
@@ -189,6 +190,90 @@ TEST_F(DictationTest, AFinishedSentenceWaitsHalfASecondAndMovesOn) {
   EXPECT_EQ(G().DictPos, 1);
   EXPECT_EQ(e().RHDBT.Text(), "\r" + X1("Bạn tôi đi bộ cùng tôi.") + "\r");
   EXPECT_EQ(NewlySpoken().back(), "my friend walks with me");
+}
+
+// A burst typed faster than the flashes, then Esc or the close box: every
+// key is still checked in order, and the ending is answered at once, not
+// after a flash for every key of the burst.
+class DictationBurstTest : public DictationTest {
+ protected:
+  enum class Ending { kEsc, kCloseBox };
+
+  void BurstThen(Ending ending) {
+    StartDictation(kWalkEntry);
+    ASSERT_EQ(G().ExpectedText, "I walk to school");
+    // Three wrong letters before each right one, through the first sentence
+    // and into the next: 84 keys, 63 of them wrong.
+    const std::string rights = "i walk to school" "my fr";
+    std::string burst;
+    std::vector<std::string> heard;
+    for (std::size_t i = 0; i < rights.size(); ++i) {
+      const std::string sentence = i < 16 ? "i walk to school" : "my friend walks with me";
+      for (const char wrong : {'q', 'x', 'j'}) {
+        burst += wrong;
+        heard.push_back(sentence);  // a wrong key plays the sentence again
+      }
+      burst += rights[i];
+      if (i == 15) heard.push_back("my friend walks with me");  // the next sentence
+    }
+    NewlySpoken();
+
+    // One key a millisecond, pressed and released, then the ending.
+    platform::VirtualClock& clock = env().clock();
+    platform::Runtime& rt = env().rt();
+    std::int64_t t = clock.NowMs();
+    for (const char c : burst) {
+      const int code = c == ' ' ? vk::kSpace : c - 'a' + 'A';
+      clock.At(++t, [&rt, code, c] {
+        rt.InjectKey(code, true, c);
+        rt.InjectKey(code, false);
+      });
+    }
+    const std::int64_t asked_at = ++t;
+    if (ending == Ending::kEsc) {
+      // The first Esc closes the translation box, the second ends.
+      for (const std::int64_t at : {asked_at, asked_at + 1})
+        clock.At(at, [&rt] {
+          rt.InjectKey(vk::kEscape, true, 27);
+          rt.InjectKey(vk::kEscape, false);
+        });
+    } else {
+      clock.At(asked_at, [this] { e().widget()->close(); });
+    }
+
+    // The top-level loop: what is queued is dispatched, otherwise the
+    // program idles a millisecond.
+    std::int64_t answered_at = -1;
+    while (answered_at < 0 && clock.NowMs() < asked_at + 60000) {
+      try {
+        env().Pump();
+      } catch (const platform::ProgramEnded& end) {
+        EXPECT_EQ(end.status(), 0);
+        answered_at = clock.NowMs();
+        break;
+      }
+      if (!G().DictationBusy) answered_at = clock.NowMs();
+      clock.Advance(1);
+    }
+    ASSERT_GE(answered_at, 0) << "never answered";
+    EXPECT_LE(answered_at - asked_at, 100) << "answered " << answered_at - asked_at << " ms after it was asked";
+    EXPECT_EQ(rt.PendingCount(), 0u);
+    // Every key was checked, in order: the first sentence was finished, the
+    // right keys of the next one written, each wrong key heard.
+    EXPECT_EQ(Dictation().DictSentIdx, 3);
+    EXPECT_EQ(Typed(), "My fr");
+    EXPECT_EQ(NewlySpoken(), heard);
+  }
+};
+
+TEST_F(DictationBurstTest, EscAfterABurstIsAnsweredAtOnceWithEveryKeyCheckedInOrder) {
+  BurstThen(Ending::kEsc);
+  EXPECT_FALSE(e().Rviet.Visible());
+  EXPECT_TRUE(e().R1.HasFocus());
+}
+
+TEST_F(DictationBurstTest, TheCloseBoxAfterABurstEndsTheTutorAtOnceWithEveryKeyCheckedInOrder) {
+  BurstThen(Ending::kCloseBox);
 }
 
 TEST_F(DictationTest, RightArrowTypesTheNextCharacterAndCanFinishTheSentence) {

@@ -63,6 +63,50 @@ TEST_F(RuntimeTest, InputDuringABlockingWaitIsDeliveredAfterItInOrderWhileTheKey
   EXPECT_EQ(delivered, (std::vector<int>{vk::kEscape, vk::kDown}));
 }
 
+TEST_F(RuntimeTest, APauseThatInputCutsShortEndsAtAKeyPressOrTheCloseRequestNotAtAReleaseOrAMove) {
+  pane->SetFocus();
+  std::vector<int> delivered;
+  pane->KeyDown = [&](int& code, int) { delivered.push_back(code); };
+  auto& rt = env.rt();
+  auto press = [&rt] { rt.InjectKey('B', true, 'b'); };
+  auto release = [&rt] { rt.InjectKey('A', false); };
+  auto move = [this, &rt] { rt.InjectMouse(platform::InputEvent::Type::kMouseMove, pane.get(), {10, 10}, 0); };
+  auto close = [this] { form->widget()->close(); };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::int64_t, std::function<void()>>> input;  // at ms into the pause
+    std::int64_t lasts;
+  };
+  const Case cases[] = {
+      {"nothing", {}, 500},
+      {"a release and a move, then a press", {{10, release}, {20, move}, {30, press}}, 30},
+      {"the close request", {{40, close}}, 40},
+      {"a press already waiting", {{0, press}}, 0},
+  };
+  form->QueryUnload = [](bool& cancel) { cancel = true; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    env.Pump();
+    delivered.clear();
+    const std::int64_t start = env.clock().NowMs();
+    for (const auto& [at, fn] : c.input) {
+      if (at == 0) {
+        fn();
+      } else {
+        env.clock().At(start + at, fn);
+      }
+    }
+    EXPECT_EQ(rt.InputWaiting(), c.lasts == 0);
+    rt.SleepUnlessInput(500);
+    EXPECT_EQ(env.clock().NowMs() - start, c.lasts);
+    EXPECT_TRUE(delivered.empty()) << "nothing is dispatched during the pause";
+    EXPECT_EQ(rt.InputWaiting(), c.lasts < 500);
+  }
+  env.Pump();
+  EXPECT_EQ(delivered, std::vector<int>{'B'});
+  EXPECT_FALSE(rt.InputWaiting());
+}
+
 TEST_F(RuntimeTest, TheKeyTableReportsAPressOnceAfterTheKeyWasReleased) {
   auto& rt = env.rt();
   rt.InjectKey(vk::kLeft, true);
@@ -367,29 +411,56 @@ TEST(RealPointer, IsPutInScreenPixelsEvenBeforeTheWindowExists) {
   EXPECT_EQ(QCursor::pos(), QPoint(0, 0));
 }
 
-TEST(FrameWait, WaitsOnTheRealEventLoopAndDispatchesWhatArrivesMeanwhile) {
-  platform::Runtime::Options o;
-  o.testing = true;
-  platform::Runtime rt(o, std::make_unique<platform::RealClock>());
-  platform::Form form("E");
-  form.Move(0, 0, 600 * 15.0, 400 * 15.0);
-  rt.SetMainForm(&form);
-  form.Show();
-  auto pane = RichTextBox::Create(form, "R2");
-  pane->Move(150, 150, 3000, 3000);
-  pane->SetVisible(true);
-  pane->SetFocus();
+// Waits on the real clock and the real event loop, a window shown and a
+// pane focused; a key reaches the pane 5 ms into the wait.
+class FrameWait : public ::testing::Test {
+ protected:
+  static platform::Runtime::Options Testing() {
+    platform::Runtime::Options o;
+    o.testing = true;
+    return o;
+  }
+  void SetUp() override {
+    form.Move(0, 0, 600 * 15.0, 400 * 15.0);
+    rt.SetMainForm(&form);
+    form.Show();
+    pane = RichTextBox::Create(form, "R2");
+    pane->Move(150, 150, 3000, 3000);
+    pane->SetVisible(true);
+    pane->SetFocus();
+    QTimer::singleShot(5, [this] {
+      QCoreApplication::postEvent(pane->widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
+    });
+  }
+  void TearDown() override { pane.reset(); }
+
+  platform::Runtime rt{Testing(), std::make_unique<platform::RealClock>()};
+  platform::Form form{"E"};
+  std::unique_ptr<RichTextBox> pane;
+};
+
+TEST_F(FrameWait, WaitsOnTheRealEventLoopAndDispatchesWhatArrivesMeanwhile) {
   std::int64_t seen_at = -1;
   pane->KeyDown = [&](int&, int) { seen_at = rt.clock().NowMs(); };
-  QTimer::singleShot(5, [&] {
-    QCoreApplication::postEvent(pane->widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
-  });
   const std::int64_t start = rt.clock().NowMs();
   rt.DoEventsFor(400);  // long enough for the key to come even on a busy machine
   const std::int64_t end = rt.clock().NowMs();
   EXPECT_GE(end - start, 400);
   ASSERT_GE(seen_at, 0);
   EXPECT_LT(seen_at, end);  // delivered during the wait, not after it
+}
+
+TEST_F(FrameWait, APauseOnTheRealEventLoopEndsWhenAKeyArrivesAndRunsNoHandler) {
+  bool seen = false;
+  pane->KeyDown = [&](int&, int) { seen = true; };
+  const std::int64_t start = rt.clock().NowMs();
+  rt.SleepUnlessInput(20000);
+  // Well before the end, even on a busy machine.
+  EXPECT_LT(rt.clock().NowMs() - start, 10000);
+  EXPECT_FALSE(seen);
+  EXPECT_TRUE(rt.InputWaiting());
+  rt.DispatchPending();
+  EXPECT_TRUE(seen);
 }
 
 TEST(KeyCodes, QtKeysMapToTheVirtualKeysTheProgramNames) {
