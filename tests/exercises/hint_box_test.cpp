@@ -2,7 +2,7 @@
 // 1's for a blank without one), the general hint sized to the pane and
 // centred on the screen, the height of long hints, the mark-up of a blank's
 // hint with its topic references, and the base word of a blank in the
-// message bar.
+// message bar; where the box stands and its text's margin.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +10,10 @@
 #include "exercises/exercise_engine.h"
 #include "exercises/fill_in.h"
 #include "exercises/hint_box.h"
+#include "hint_geometry.h"
 #include "kinds_env.h"
+#include "lessons/structure_topics.h"
+#include "platform/types.h"
 #include "platform/vbrt.h"
 
 namespace {
@@ -132,7 +135,8 @@ TEST_F(HintBoxTest, TheGeneralHintsLineEstimateEndsForAnyHint) {
     rdt().SetWidth(c.pane_width);
     lumeran::ShowGeneralHint(rdt());
     EXPECT_EQ(box().Text(), c.hint);
-    EXPECT_DOUBLE_EQ(box().Width(), TextWidth("  ") + TextWidth(c.widest_line));
+    // Its widest line, the space of two blanks and the text's margin.
+    EXPECT_DOUBLE_EQ(box().Width(), TextWidth("  ") + TextWidth(c.widest_line) + TextWidth(" "));
   }
 }
 
@@ -227,5 +231,60 @@ TEST_F(HintBoxTest, TheBaseWordOfTheBlankShowsInTheMessageBar) {
   lumeran::ShowBaseWordPrompt(1);
   EXPECT_EQ(e().RDOS.Text(), X1("Điền dạng đúng của  be  vào chỗ trống."));
 }
+
+TEST_F(HintBoxTest, TheHintsTextKeepsABlanksWidthFromTheBoxsLeftEdge) {
+  Ask(kindstest::kTwoBlanks);
+  const double blank_px = TextWidth(" ") / platform::kTwipsPerPixel;
+  // The caret's place before a character, in pixels from the box's edge.
+  const auto left_of = [&](int pos) { return box().CharToPixel(pos).x() - 2; };
+  RightClickAt(kindstest::KindsTest::Find(rdt(), "river") + 2);
+  ASSERT_EQ(box().BackColor(), kGeneralBack);
+  EXPECT_GE(left_of(0), blank_px);
+  Type(vk::kReturn, 13);
+  RightClickAt(G().Blanks[1].Start + 1);
+  ASSERT_EQ(box().BackColor(), kBlankBack);
+  EXPECT_GE(left_of(0), blank_px);
+  // The reference, in italic, begins a line of its own.
+  EXPECT_GE(left_of(kindstest::KindsTest::Find(box(), X1(kindstest::TopicTitle(2)))), blank_px);
+}
+
+struct Screen {
+  int w, h;
+};
+
+class TallHintTest : public HintBoxTest, public ::testing::WithParamInterface<Screen> {
+ protected:
+  void SetUp() override { SetUpOnScreen(GetParam().w, GetParam().h); }
+};
+
+// The tallest box (twelve lines) for a blank on every line of a pane
+// filled with lines, the middle included, where the box has room only on
+// one side.
+TEST_P(TallHintTest, ATwelveLineHintStaysInTheWindowClearOfItsBlankAndTheBackNextLine) {
+  Ask(kindstest::kTwoBlanks);
+  Bytes hint = "Chung.\r^1";
+  for (int k = 1; k <= 11; ++k) hint += "\rD\xf2ng " + std::to_string(k) + ".";
+  hint += "\r";
+  constexpr int kLines = 12;
+  for (int blank_line = 1; blank_line <= kLines; ++blank_line) {
+    SCOPED_TRACE(blank_line);
+    Bytes text = "413";
+    for (int l = 1; l <= kLines; ++l)
+      text += (l > 1 ? "\r" : "") + std::string(l == blank_line ? "We *see_ it." : "We see it.");
+    AskText(text, hint);
+    Type(vk::kReturn, 13);
+    RightClickAt(G().Blanks[1].Start + 1);
+    ASSERT_TRUE(box().Visible());
+    ASSERT_EQ(rdt().FirstVisibleLine(), 0);
+    ASSERT_DOUBLE_EQ(box().Height(), 12 * TextHeight("AAAA") + TextWidth(" ") + TextWidth("  "));
+    EXPECT_EQ(hintgeometry::Faults(rdt(), G().Blanks[1].Start - 1, G().Blanks[1].End - 1), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TallHintTest,
+                         ::testing::Values(Screen{800, 600}, Screen{1024, 768}, Screen{1920, 1080}),
+                         [](const ::testing::TestParamInfo<Screen>& i) {
+                           return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
 
 }  // namespace
