@@ -40,6 +40,13 @@ constexpr std::size_t kMaxRuns = 300;
 constexpr const char* kBaseWordBefore = "\xd0i\xc8n d\xe4ng \xf0\xfang c\xfb" "a  ";
 constexpr const char* kBaseWordAfter = "  v\xe0o ch\xd5 tr\xd3ng.";
 
+struct HintBoxVars {
+  // The pane whose hint the box shows, or showed last.
+  RichTextBox* Owner = nullptr;
+};
+
+HintBoxVars& Vars() { return ModuleVars<HintBoxVars>(); }
+
 void TryFocus(RichTextBox& pane) {
   try {
     pane.SetFocus();
@@ -166,6 +173,7 @@ void ShowHint(const Bytes& text, RichTextBox& rtb) {
   }
   KeepHintOnScreen(box, rtb);
   box.SetVisible(true);
+  Vars().Owner = &rtb;
 }
 
 void PlaceHintVertically() {
@@ -398,6 +406,18 @@ void KeepHintOnScreen(RichTextBox& box, RichTextBox& rtb) {
   if (top == placed) return;
   box.SetTop(top);
   frame.SetTop(top - above);
+}
+
+void FocusHintOwner() {
+  // A topic opened from the hint stands over the pane and keeps the keys
+  // until it closes.
+  RichTextBox& topic = E().RVP2;
+  if (topic.Visible()) {
+    TryFocus(topic);
+    return;
+  }
+  RichTextBox* owner = Vars().Owner;
+  if (owner && owner->Visible()) TryFocus(*owner);
 }
 
 void HoverBlank(std::int32_t pos, RichTextBox& rtb) {

@@ -45,6 +45,10 @@ void PlaceHintVertically();
 // wherever there is room: the box stays where it was put when that is
 // clear, otherwise it moves to the nearest clear place.
 void KeepHintOnScreen(platform::RichTextBox& box, platform::RichTextBox& rtb);
+// Gives the focus back to the pane whose hint the box showed, when that pane
+// is on show, or to a topic opened from the hint while it stands over that
+// pane (a failure is ignored).
+void FocusHintOwner();
 // Shows the answer of the graded blank at pos in place of its text, bold in
 // `colour`; pos becomes the blank's start.
 void HighlightAnswerAt(std::int32_t& pos, Color colour, platform::RichTextBox& rtb);
