@@ -27,11 +27,7 @@ using lumeran::G;
 using platform::RichTextBox;
 namespace vk = platform::vk;
 
-struct Screen {
-  int w, h;
-};
-
-class HintBoxOnTheSampleTest : public ::testing::TestWithParam<Screen> {
+class HintBoxOnTheSampleTest : public ::testing::TestWithParam<hintgeometry::Screen> {
  protected:
   void SetUp() override {
     env_ = std::make_unique<testsupport::ProgramEnv>(GetParam().w, GetParam().h);
@@ -126,10 +122,6 @@ TEST_P(HintBoxOnTheSampleTest, EveryHintStaysInTheWindowClearOfWhatWasClicked) {
   EXPECT_EQ(faulty_, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HintBoxOnTheSampleTest,
-                         ::testing::Values(Screen{800, 600}, Screen{1024, 768}, Screen{1920, 1080}),
-                         [](const ::testing::TestParamInfo<Screen>& i) {
-                           return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, HintBoxOnTheSampleTest, hintgeometry::kScreens, hintgeometry::ScreenName);
 
 }  // namespace

@@ -359,11 +359,7 @@ TEST_F(HintBoxTest, TheHintsTextKeepsABlanksWidthFromTheBoxsLeftEdge) {
   EXPECT_GE(left_of(kindstest::KindsTest::Find(box(), X1(kindstest::TopicTitle(2)))), blank_px);
 }
 
-struct Screen {
-  int w, h;
-};
-
-class TallHintTest : public HintBoxTest, public ::testing::WithParamInterface<Screen> {
+class TallHintTest : public HintBoxTest, public ::testing::WithParamInterface<hintgeometry::Screen> {
  protected:
   void SetUp() override { SetUpOnScreen(GetParam().w, GetParam().h); }
 };
@@ -392,10 +388,6 @@ TEST_P(TallHintTest, ATwelveLineHintStaysInTheWindowClearOfItsBlankAndTheBackNex
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TallHintTest,
-                         ::testing::Values(Screen{800, 600}, Screen{1024, 768}, Screen{1920, 1080}),
-                         [](const ::testing::TestParamInfo<Screen>& i) {
-                           return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, TallHintTest, hintgeometry::kScreens, hintgeometry::ScreenName);
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the window has room for the frame above or below them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QWidget>
 #include <algorithm>
 #include <string>
@@ -14,6 +16,15 @@
 #include "platform/types.h"
 
 namespace hintgeometry {
+
+// The screens the tutor is laid out for, as test parameters.
+struct Screen {
+  int w, h;
+};
+inline std::string ScreenName(const ::testing::TestParamInfo<Screen>& i) {
+  return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+}
+inline const auto kScreens = ::testing::Values(Screen{800, 600}, Screen{1024, 768}, Screen{1920, 1080});
 
 // A stretch of the window's height, in twips from its client area's top.
 struct Span {
