@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace hintgeometry {
 struct Screen {
   int w, h;
 };
+inline void PrintTo(const Screen& s, std::ostream* os) { *os << s.w << " x " << s.h; }
 inline std::string ScreenName(const ::testing::TestParamInfo<Screen>& i) {
   return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
 }
