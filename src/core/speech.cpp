@@ -106,9 +106,13 @@ void HideRHDBT() {
   StopSpeech();
   FormE& e = E();
   if (!e.RHDBT.Visible()) return;
+  // The box took the focus from the pointer or from a closed topic: hidden,
+  // it would leave the keyboard with no pane at all.
+  const bool had_focus = e.RHDBT.HasFocus();
   e.RHDBT.SetBackColor(G().PaneBackColor);
   e.Rnen2.SetVisible(false);
   e.RHDBT.SetVisible(false);
+  if (had_focus) FocusHintOwner();
 }
 
 void ExpandRHD() {

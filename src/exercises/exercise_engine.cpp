@@ -32,6 +32,14 @@ constexpr char kCR = '\r';
 // "Click to see:", put before the first reference expanded in one call.
 constexpr const char* kClickToSee = "Nh\xcdp chu\xd6t \xf0\xc7 xem:";
 
+struct EngineVars {
+  // The topic pane stands in Frame3 over the pane whose hint opened it,
+  // rather than in Frame2 over the topic index.
+  bool TopicFromHint = false;
+};
+
+EngineVars& Vars() { return ModuleVars<EngineVars>(); }
+
 void TryFocus(platform::RichTextBox& pane) {
   try {
     pane.SetFocus();
@@ -294,18 +302,27 @@ void ClickHintReference(int pos) {
 void OpenTopicFromHint(int topic) {
   ShowVanPhamLesson(topic);
   OpenPane(E().RVP2, E().Frame3);
+  Vars().TopicFromHint = true;
 }
 
 void CloseTopicView() {
   Globals& g = G();
   FormE& e = E();
+  const bool from_hint = std::exchange(Vars().TopicFromHint, false);
   g.LookupResult.clear();
   HideRHD();
   e.Rnen3.SetVisible(false);
   e.Rnen3.SetTop(g.ScreenH + 100);
-  e.Frame2.SetVisible(false);
+  // Frame2 is the topic's own frame only when it came from the index; under
+  // a topic from a hint it frames the question of a topic exercise or the
+  // lesson under analysis, which stay.
+  if (!from_hint) e.Frame2.SetVisible(false);
   ClosePane(e.RVP2, e.Frame3);
-  if (e.RHDBT.Visible()) TryFocus(e.RHDBT);
+  if (e.RHDBT.Visible()) {
+    TryFocus(e.RHDBT);
+  } else if (from_hint) {
+    FocusHintOwner();
+  }
 }
 
 bool AnswersShown() { return G().AnswersShown; }

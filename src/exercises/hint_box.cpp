@@ -1,7 +1,10 @@
 #include "exercises/hint_box.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "core/message_bar.h"
@@ -28,11 +31,21 @@ constexpr Color kBlue = 0xFF0000;
 constexpr Color kRed = 255;
 constexpr Color kBodyColor = 0x750000;
 constexpr int kCentred = 2;
+// The gap, one pixel, that a moved box's frame keeps from a line it must not
+// cover.
+constexpr double kClearance = platform::kTwipsPerPixel;
 // Runs of each kind recorded per hint; further opening marks are dropped.
 constexpr std::size_t kMaxRuns = 300;
 // "Fill in the right form of ... into the gap."
 constexpr const char* kBaseWordBefore = "\xd0i\xc8n d\xe4ng \xf0\xfang c\xfb" "a  ";
 constexpr const char* kBaseWordAfter = "  v\xe0o ch\xd5 tr\xd3ng.";
+
+struct HintBoxVars {
+  // The pane whose hint the box shows, or showed last.
+  RichTextBox* Owner = nullptr;
+};
+
+HintBoxVars& Vars() { return ModuleVars<HintBoxVars>(); }
 
 void TryFocus(RichTextBox& pane) {
   try {
@@ -40,6 +53,50 @@ void TryFocus(RichTextBox& pane) {
   } catch (const platform::PlatformError&) {
     // A hidden pane keeps the focus where it is.
   }
+}
+
+// The room the text keeps from the box's left edge, so that neither the
+// first letters nor the slant of an italic reference touch the frame.
+double TextMargin() { return E().TextWidth(" "); }
+
+// A stretch of the window's height, in twips from the top of its client area.
+struct Band {
+  double top = 0;
+  double bottom = 0;
+  bool Meets(double a, double b) const { return a < bottom && b > top; }
+};
+
+// The lines from character `from` to character `to` of rtb, as far as they
+// stand in its visible part; nothing when none does.
+std::optional<Band> LinesOf(const RichTextBox& rtb, int from, int to) {
+  const RichTextBox::LineSpan first = rtb.LineBounds(from);
+  const RichTextBox::LineSpan last = rtb.LineBounds(to);
+  const double top = std::max(first.top, 0.0);
+  const double bottom = std::min(last.bottom, rtb.Height());
+  if (bottom <= top) return std::nullopt;
+  return Band{rtb.Top() + top, rtb.Top() + bottom};
+}
+
+// The paragraph of rtb that holds the character at pos.
+std::optional<Band> ParagraphAt(const RichTextBox& rtb, int pos) {
+  const Bytes text = rtb.Text();
+  const std::size_t at = static_cast<std::size_t>(std::clamp(pos, 0, static_cast<int>(text.size())));
+  const std::size_t cr_before = at == 0 ? Bytes::npos : text.rfind(kCR, at - 1);
+  const int first = cr_before == Bytes::npos ? 0 : static_cast<int>(cr_before) + 1;
+  const std::size_t cr_after = text.find(kCR, at);
+  const int last = cr_after == Bytes::npos ? static_cast<int>(text.size()) : static_cast<int>(cr_after);
+  return LinesOf(rtb, first, last);
+}
+
+// The "<Back>    <Next>" line of a question pane; nothing in a pane without
+// one (a lesson under analysis).
+std::optional<Band> BackNextLine(const RichTextBox& rtb) {
+  const Globals& g = G();
+  const Bytes text = rtb.Text();
+  if (g.BackStart < 0 || text.compare(static_cast<std::size_t>(std::min<std::int64_t>(g.BackStart, text.size())), 6,
+                                      "<Back>") != 0)
+    return std::nullopt;
+  return LinesOf(rtb, g.BackStart, g.NextEnd);
 }
 
 // The runs of one kind of mark-up in a blank's hint: each opens at the
@@ -114,8 +171,9 @@ void ShowHint(const Bytes& text, RichTextBox& rtb) {
     if (g.GeneralHint.empty()) return;
     FillHintBox(g.GeneralHint, rtb);
   }
-  KeepHintOnScreen(box);
+  KeepHintOnScreen(box, rtb);
   box.SetVisible(true);
+  Vars().Owner = &rtb;
 }
 
 void PlaceHintVertically() {
@@ -123,10 +181,11 @@ void PlaceHintVertically() {
   RichTextBox& box = E().RHDBT;
   const double off = g.MoveTolerance - g.MoveTolerance / 3.0;
   double top = 0;
+  // MouseY counts from the pane's top, the box's Top from the window's.
   if (g.MouseY < static_cast<double>(platform::IDiv(g.TextAreaH, 2)))
     top = g.MouseY + off + g.TextAreaTop;
   else
-    top = g.MouseY - g.RhdH + static_cast<double>(platform::IDiv(off, 2));
+    top = g.MouseY + g.TextAreaTop - g.RhdH + static_cast<double>(platform::IDiv(off, 2));
   box.SetTop(top);
   box.SetHeight(g.RhdH);
 }
@@ -171,14 +230,14 @@ void ShowGeneralHint(RichTextBox& rtb) {
     line = JoinWords(words, m);
     last = m;
   }
-  box.SetWidth(e.TextWidth("  ") + e.TextWidth(line));
-  box.SetSelIndent(0);
+  box.SetWidth(e.TextWidth("  ") + e.TextWidth(line) + TextMargin());
   box.SetText("");
   if (g.ButtonFontSize == 13) box.SetSelBold(true);
   box.SetVisible(true);
   box.SetBackColor(kGeneralBack);
   box.SetSelColor(kGeneralText);
   box.SetSelFontSize(e.FontSize());
+  box.SetSelIndent(TextMargin());
   box.SetSelText(g.GeneralHint);
   const double h = platform::Round(rtb.Height());
   box.SetTop(static_cast<double>(platform::IDiv(h, 10) + platform::IDiv(h, 2)));
@@ -256,6 +315,7 @@ void FormatBlankHint(Bytes& text) {
   red.End(false);
 
   box.SetSelColor(kBlack);
+  box.SetSelIndent(TextMargin());
   box.SetSelText(out);
   box.SetSelStart(0);
   for (const RunTable::Run& r : blue.runs()) {
@@ -284,18 +344,80 @@ void FormatBlankHint(Bytes& text) {
   PlaceHintFrame();
 }
 
-void KeepHintOnScreen(RichTextBox& box) {
-  const Globals& g = G();
-  const double off = g.MoveTolerance - g.MoveTolerance / 3.0;
+void KeepHintOnScreen(RichTextBox& box, RichTextBox& rtb) {
+  FormE& e = E();
+  RichTextBox& frame = e.Rnen2;
   const double h = box.Height();
-  double top = box.Top();
-  const double bottom = top + h;
-  const double half_off = static_cast<double>(platform::IDiv(off, 2));
-  if (g.MouseY > top && (g.MouseY < bottom || g.MouseY - bottom > half_off)) {
-    top = std::max(0.0, g.MouseY - h + half_off);
-    box.SetTop(top);
-    PlaceHintFrame();
+  // How far the red frame reaches above and below the box.
+  const double above = std::max(0.0, box.Top() - frame.Top());
+  const double below = std::max(0.0, frame.Top() + frame.Height() - box.Top() - h);
+  const double window = e.ScaleHeight();
+  const double placed = box.Top();
+
+  // What the learner is reading stays in view: the paragraph that was
+  // clicked (a blank's sentence, an option), or at least its line, and the
+  // "<Back>    <Next>" line; when no place keeps them clear, the box at
+  // least stays in the window.
+  const int caret = rtb.SelStart();
+  const std::optional<Band> paragraph = ParagraphAt(rtb, caret);
+  const std::optional<Band> line = LinesOf(rtb, caret, caret);
+  const std::optional<Band> back_next = BackNextLine(rtb);
+  std::vector<std::vector<Band>> tries;
+  const auto add_try = [&](std::initializer_list<std::optional<Band>> bands) {
+    std::vector<Band> t;
+    for (const std::optional<Band>& b : bands)
+      if (b) t.push_back(*b);
+    tries.push_back(std::move(t));
+  };
+  add_try({paragraph, back_next});
+  add_try({line, back_next});
+  add_try({line});
+  add_try({});
+
+  const auto fits = [&](double top, const std::vector<Band>& keep_clear) {
+    const double a = top - above, b = top + h + below;
+    if (a < 0 || b > window) return false;
+    for (const Band& band : keep_clear)
+      if (band.Meets(a, b)) return false;
+    return true;
+  };
+  double top = placed;
+  bool found = false;
+  for (const std::vector<Band>& keep_clear : tries) {
+    if (fits(placed, keep_clear)) {
+      found = true;
+      break;
+    }
+    // The places next to what stays clear and at the window's edges; the
+    // nearest to where the box was put wins.
+    std::vector<double> places = {above, window - below - h};
+    for (const Band& band : keep_clear) {
+      places.push_back(band.bottom + above + kClearance);
+      places.push_back(band.top - below - h - kClearance);
+    }
+    for (const double p : places) {
+      if (!fits(p, keep_clear)) continue;
+      if (!found || std::abs(p - placed) < std::abs(top - placed)) top = p;
+      found = true;
+    }
+    if (found) break;
   }
+  if (!found) top = above;  // a box taller than the window hangs from its top
+  if (top == placed) return;
+  box.SetTop(top);
+  frame.SetTop(top - above);
+}
+
+void FocusHintOwner() {
+  // A topic opened from the hint stands over the pane and keeps the keys
+  // until it closes.
+  RichTextBox& topic = E().RVP2;
+  if (topic.Visible()) {
+    TryFocus(topic);
+    return;
+  }
+  RichTextBox* owner = Vars().Owner;
+  if (owner && owner->Visible()) TryFocus(*owner);
 }
 
 void HoverBlank(std::int32_t pos, RichTextBox& rtb) {
@@ -310,8 +432,10 @@ void HoverBlank(std::int32_t pos, RichTextBox& rtb) {
       break;
     }
   }
-  ShowHint(hint, rtb);
+  // The answer first: set in bold it may push words to the next line, and
+  // the box is placed on the pane as the learner then sees it.
   HighlightAnswerAt(pos, kBlue, rtb);
+  ShowHint(hint, rtb);
 }
 
 void HighlightAnswerAt(std::int32_t& pos, Color colour, RichTextBox& rtb) {

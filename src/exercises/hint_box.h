@@ -40,8 +40,15 @@ void FormatBlankHint(Bytes& text);
 void FitHintBox();
 // The box's top and height from the pointer.
 void PlaceHintVertically();
-// Moves the box above the pointer when the pointer would stand in it.
-void KeepHintOnScreen(platform::RichTextBox& box);
+// Keeps the box and its frame inside the window, clear of the paragraph (or
+// at least the line) clicked in rtb and of rtb's "<Back>    <Next>" line
+// wherever there is room: the box stays where it was put when that is
+// clear, otherwise it moves to the nearest clear place.
+void KeepHintOnScreen(platform::RichTextBox& box, platform::RichTextBox& rtb);
+// Gives the focus back to the pane whose hint the box showed, when that pane
+// is on show, or to a topic opened from the hint while it stands over that
+// pane (a failure is ignored).
+void FocusHintOwner();
 // Shows the answer of the graded blank at pos in place of its text, bold in
 // `colour`; pos becomes the blank's start.
 void HighlightAnswerAt(std::int32_t& pos, Color colour, platform::RichTextBox& rtb);

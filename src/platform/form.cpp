@@ -138,6 +138,10 @@ void Form::ApplyGeometry() {
   w_->resize(w, h);
 }
 
+double Form::ScaleHeight() const {
+  return std::max(0, Px(height_) - frame_.top() - frame_.bottom()) * kTwipsPerPixel;
+}
+
 void Form::FrameChanged() {
   if (!w_->isVisible()) return;
   const QRect outer = w_->frameGeometry(), inner = w_->geometry();

@@ -47,6 +47,9 @@ class Form : public Control {
   void SetFontSize(double points) { font_size_ = points; }
   bool FontBold() const { return font_bold_; }
   void SetFontBold(bool b) { font_bold_ = b; }
+  // The client area's height in twips, where the controls stand (the
+  // window's Height less its border and caption).
+  double ScaleHeight() const;
   // Text measurement in the form's font, in twips (code-page bytes).
   double TextWidth(const Bytes& text) const;
   double TextHeight(const Bytes& text) const;

@@ -102,6 +102,15 @@ class RichTextBox : public Control {
   // width; a position at the end of a text that ends with CR lies on the
   // empty last line.
   virtual int GetLineFromChar(int pos) const = 0;
+  // The top and bottom of the visual line holding the character at pos, in
+  // twips from the pane's top edge, as mouse events give positions (the
+  // rich-text control's position of a character); a scrolled pane gives
+  // values outside 0 to Height for lines out of view.
+  struct LineSpan {
+    double top = 0;
+    double bottom = 0;
+  };
+  virtual LineSpan LineBounds(int pos) const = 0;
   // With negate: forward moves the selection's end right up to the first
   // character in `set` (or the end); backward moves its start left while the
   // character before it is not in `set`. Without negate the same over

@@ -113,6 +113,7 @@ class LinePane : public RichTextBox {
   }
 
   int GetLineFromChar(int pos) const override;
+  LineSpan LineBounds(int pos) const override;
   void Span(const Bytes& set, bool forward, bool negate) override;
   void SetBackColor(Color c) override;
   void SetScrollBars(int bars) override;
@@ -445,6 +446,13 @@ QPointF LinePane::CharToPixel(int pos) const {
   const int h = M().line_height;
   const double y = (line - FirstVisibleLine()) * h + h / 2.0;
   return QPointF(area.left() + x, area.top() + y);
+}
+
+RichTextBox::LineSpan LinePane::LineBounds(int pos) const {
+  const int line = GetLineFromChar(std::clamp(pos, 0, Length()));
+  const int h = M().line_height;
+  const double top = TextArea().top() + (line - FirstVisibleLine()) * h;
+  return {top * kTwipsPerPixel, (top + h) * kTwipsPerPixel};
 }
 
 int LinePane::PixelToChar(QPointF local_px) const {

@@ -189,6 +189,7 @@ class RichPane : public RichTextBox {
   }
 
   int GetLineFromChar(int pos) const override;
+  LineSpan LineBounds(int pos) const override;
   void Span(const Bytes& set, bool forward, bool negate) override;
   void SetBackColor(Color c) override;
   void SetScrollBars(int bars) override;
@@ -674,6 +675,27 @@ QPointF RichPane::CharToPixel(int pos) const {
   const QRect r = edit_->cursorRect(c);
   // Just right of the caret place: inside the character that follows it.
   return QPointF(r.left() + 2, r.center().y()) + QPointF(edit_->viewport()->pos());
+}
+
+RichTextBox::LineSpan RichPane::LineBounds(int pos) const {
+  CloseEdits();
+  pos = std::clamp(pos, 0, Length());
+  const QTextBlock b = doc_->findBlock(pos);
+  doc_->documentLayout()->blockBoundingRect(b);  // lays the block out
+  const QTextLayout* tl = b.layout();
+  QTextLine line = tl ? tl->lineForTextPosition(pos - b.position()) : QTextLine();
+  if (!line.isValid() && tl && tl->lineCount() > 0) line = tl->lineAt(tl->lineCount() - 1);
+  const double y0 = edit_->viewport()->pos().y();
+  if (!line.isValid()) {
+    QTextCursor c(doc_);
+    c.setPosition(pos);
+    const QRect r = edit_->cursorRect(c);
+    return {(y0 + r.top()) * kTwipsPerPixel, (y0 + r.top() + r.height()) * kTwipsPerPixel};
+  }
+  // Document to pane: less the scrolled part, plus the viewport's place
+  // inside the pane's border.
+  const double top = tl->position().y() + line.y() - edit_->verticalScrollBar()->value() + y0;
+  return {top * kTwipsPerPixel, (top + line.height()) * kTwipsPerPixel};
 }
 
 int RichPane::PixelToChar(QPointF local_px) const {

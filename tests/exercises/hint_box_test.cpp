@@ -2,7 +2,8 @@
 // 1's for a blank without one), the general hint sized to the pane and
 // centred on the screen, the height of long hints, the mark-up of a blank's
 // hint with its topic references, and the base word of a blank in the
-// message bar.
+// message bar; where the box stands, its text's margin, and the keyboard
+// after the box or a topic opened from it closes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +11,10 @@
 #include "exercises/exercise_engine.h"
 #include "exercises/fill_in.h"
 #include "exercises/hint_box.h"
+#include "hint_geometry.h"
 #include "kinds_env.h"
+#include "lessons/structure_topics.h"
+#include "platform/types.h"
 #include "platform/vbrt.h"
 
 namespace {
@@ -49,6 +53,20 @@ class HintBoxTest : public KindsTest {
   }
   double TextHeight(const Bytes& s) { return e().TextHeight(s); }
   double TextWidth(const Bytes& s) { return e().TextWidth(s); }
+  // Graded, the hint of blank 1 (with its reference to topic 2) shows; a
+  // click on the reference opens the topic.
+  void OpenTopicFromBlankOne() {
+    Type(vk::kReturn, 13);
+    RightClickAt(G().Blanks[1].Start + 1);
+    ASSERT_TRUE(box().Visible());
+    env().ClickChar(box(), kindstest::KindsTest::Find(box(), X1(kindstest::TopicTitle(2))) + 2);
+    ASSERT_TRUE(e().RVP2.Visible());
+    ASSERT_TRUE(e().RVP2.HasFocus());
+  }
+  // The pointer comes to rest in the middle of the box.
+  void PointAtBox() {
+    env().Move(box(), QPointF(box().Width() / 2 / platform::kTwipsPerPixel, box().Height() / 2 / platform::kTwipsPerPixel));
+  }
 };
 
 TEST_F(HintBoxTest, ABlanksOwnHintShowsOnlyOnceTheQuestionIsGraded) {
@@ -132,7 +150,8 @@ TEST_F(HintBoxTest, TheGeneralHintsLineEstimateEndsForAnyHint) {
     rdt().SetWidth(c.pane_width);
     lumeran::ShowGeneralHint(rdt());
     EXPECT_EQ(box().Text(), c.hint);
-    EXPECT_DOUBLE_EQ(box().Width(), TextWidth("  ") + TextWidth(c.widest_line));
+    // Its widest line, the space of two blanks and the text's margin.
+    EXPECT_DOUBLE_EQ(box().Width(), TextWidth("  ") + TextWidth(c.widest_line) + TextWidth(" "));
   }
 }
 
@@ -227,5 +246,148 @@ TEST_F(HintBoxTest, TheBaseWordOfTheBlankShowsInTheMessageBar) {
   lumeran::ShowBaseWordPrompt(1);
   EXPECT_EQ(e().RDOS.Text(), X1("Điền dạng đúng của  be  vào chỗ trống."));
 }
+
+TEST_F(HintBoxTest, EscLeadsBackThroughTheBoxAfterATopicOpenedFromItCloses) {
+  Ask(kindstest::kTwoBlanks);
+  OpenTopicFromBlankOne();
+  Type(vk::kEscape, 27);  // the topic closes; the box is still up
+  EXPECT_FALSE(e().RVP2.Visible());
+  ASSERT_TRUE(box().Visible());
+  Type(vk::kEscape, 27);  // the box goes and the question takes the keys again
+  EXPECT_FALSE(box().Visible());
+  EXPECT_TRUE(rdt().HasFocus());
+  Type(vk::kEscape, 27);  // so that the next Esc leaves the exercise
+  EXPECT_FALSE(rdt().Visible());
+  EXPECT_TRUE(e().RN1.HasFocus());
+}
+
+// The headword pane, opened from the topic and closed, hands the keys to
+// the box under the topic; from there they go to the topic, then to the
+// question.
+TEST_F(HintBoxTest, EscLeadsBackThroughTheTopicWhenTheBoxUnderItHadTheKeys) {
+  Ask(kindstest::kTwoBlanks);
+  OpenTopicFromBlankOne();
+  TypeText("w");
+  ASSERT_TRUE(e().RTD.HasFocus());
+  Type(vk::kEscape, 27);  // the typed word goes
+  Type(vk::kEscape, 27);  // then the headword pane
+  ASSERT_FALSE(e().RTD.Visible());
+  ASSERT_TRUE(box().HasFocus());
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(box().Visible());
+  EXPECT_TRUE(e().RVP2.HasFocus());
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(e().RVP2.Visible());
+  EXPECT_TRUE(rdt().HasFocus());
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(rdt().Visible());
+}
+
+TEST_F(HintBoxTest, AfterThePointerRestedOnTheBoxItsPaneTakesTheKeysBack) {
+  struct Case {
+    const char* name;
+    int question;
+    RichTextBox& pane;
+    bool leave_by_pointer;  // the box goes as the pointer moves away, not by Esc
+  };
+  const Case cases[] = {
+      {"fill-in", kindstest::kTwoBlanks, e().RDT, false},
+      {"multiple choice", kindstest::kChoice, e().RABCD, false},
+      {"find the error", kindstest::kFindError, e().Rsai, false},
+      {"find the error, pointer away", kindstest::kFindError, e().Rsai, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ask(c.question);
+    RichTextBox& pane = c.pane;
+    ASSERT_TRUE(pane.Visible());
+    if (c.question == kindstest::kTwoBlanks) Type(vk::kReturn, 13);
+    // The hint of blank 2, option A, part C.
+    const int at = c.question == kindstest::kChoice ? static_cast<int>(G().CodeMask.find('0'))
+                   : c.question == kindstest::kFindError ? G().Blanks[3].Start
+                                                         : G().Blanks[2].Start + 1;
+    env().ClickChar(pane, at, platform::kRightButton);
+    ASSERT_TRUE(box().Visible());
+    PointAtBox();
+    ASSERT_TRUE(box().HasFocus());
+    if (c.leave_by_pointer) {
+      env().Move(pane, QPointF(pane.Width() / platform::kTwipsPerPixel - 20, pane.Height() / platform::kTwipsPerPixel - 20));
+    } else {
+      Type(vk::kEscape, 27);
+    }
+    EXPECT_FALSE(box().Visible());
+    EXPECT_TRUE(pane.HasFocus());
+    Type(vk::kEscape, 27);  // the next Esc leaves the exercise
+    EXPECT_FALSE(pane.Visible());
+  }
+}
+
+TEST_F(HintBoxTest, ATopicExercisesQuestionKeepsItsFrameWhenATopicFromItsHintCloses) {
+  e().but3.Click();
+  env().Pump();
+  lumeran::VanPham().VPFlag[2] = lumeran::kTopicMarked;
+  lumeran::BuildTopicExercise();
+  env().Pump();
+  // A question with a reference in its hint, in the exercise's place.
+  G().QList[1] = kindstest::kTwoBlanks;
+  G().NavDir = 1;
+  lumeran::ShowQuestion();
+  env().Pump();
+  ASSERT_TRUE(rdt().Visible());
+  ASSERT_TRUE(e().Frame2.Visible());
+  OpenTopicFromBlankOne();
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(e().RVP2.Visible());
+  EXPECT_FALSE(e().Frame3.Visible());
+  EXPECT_TRUE(rdt().Visible());
+  EXPECT_TRUE(e().Frame2.Visible());
+}
+
+TEST_F(HintBoxTest, TheHintsTextKeepsABlanksWidthFromTheBoxsLeftEdge) {
+  Ask(kindstest::kTwoBlanks);
+  const double blank_px = TextWidth(" ") / platform::kTwipsPerPixel;
+  // The caret's place before a character, in pixels from the box's edge.
+  const auto left_of = [&](int pos) { return box().CharToPixel(pos).x() - 2; };
+  RightClickAt(kindstest::KindsTest::Find(rdt(), "river") + 2);
+  ASSERT_EQ(box().BackColor(), kGeneralBack);
+  EXPECT_GE(left_of(0), blank_px);
+  Type(vk::kReturn, 13);
+  RightClickAt(G().Blanks[1].Start + 1);
+  ASSERT_EQ(box().BackColor(), kBlankBack);
+  EXPECT_GE(left_of(0), blank_px);
+  // The reference, in italic, begins a line of its own.
+  EXPECT_GE(left_of(kindstest::KindsTest::Find(box(), X1(kindstest::TopicTitle(2)))), blank_px);
+}
+
+class TallHintTest : public HintBoxTest, public ::testing::WithParamInterface<hintgeometry::Screen> {
+ protected:
+  void SetUp() override { SetUpOnScreen(GetParam().w, GetParam().h); }
+};
+
+// The tallest box (twelve lines) for a blank on every line of a pane
+// filled with lines, the middle included, where the box has room only on
+// one side.
+TEST_P(TallHintTest, ATwelveLineHintStaysInTheWindowClearOfItsBlankAndTheBackNextLine) {
+  Ask(kindstest::kTwoBlanks);
+  Bytes hint = "Chung.\r^1";
+  for (int k = 1; k <= 11; ++k) hint += "\rD\xf2ng " + std::to_string(k) + ".";
+  hint += "\r";
+  constexpr int kLines = 12;
+  for (int blank_line = 1; blank_line <= kLines; ++blank_line) {
+    SCOPED_TRACE(blank_line);
+    Bytes text = "413";
+    for (int l = 1; l <= kLines; ++l)
+      text += (l > 1 ? "\r" : "") + std::string(l == blank_line ? "We *see_ it." : "We see it.");
+    AskText(text, hint);
+    Type(vk::kReturn, 13);
+    RightClickAt(G().Blanks[1].Start + 1);
+    ASSERT_TRUE(box().Visible());
+    ASSERT_EQ(rdt().FirstVisibleLine(), 0);
+    ASSERT_DOUBLE_EQ(box().Height(), 12 * TextHeight("AAAA") + TextWidth(" ") + TextWidth("  "));
+    EXPECT_EQ(hintgeometry::Faults(rdt(), G().Blanks[1].Start - 1, G().Blanks[1].End - 1), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TallHintTest, hintgeometry::kScreens, hintgeometry::ScreenName);
 
 }  // namespace

@@ -158,8 +158,10 @@ inline platform::CharFormat FormatAt(const RichTextBox& pane, int pos) {
 
 class KindsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    env_ = std::make_unique<testsupport::ProgramEnv>(1024, 768);
+  void SetUp() override { SetUpOnScreen(1024, 768); }
+  // The tutor on a screen of w x h pixels.
+  void SetUpOnScreen(int w, int h) {
+    env_ = std::make_unique<testsupport::ProgramEnv>(w, h);
     fs::copy(KindsFolder(), env_->dir().path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     ASSERT_FALSE(env_->RunMain().ended);
     for (int n = 1; n <= 18; ++n) E().But(n).SetVisible(true);

@@ -211,6 +211,23 @@ TEST_F(LinePaneTest, LoadReplacesTheContentAndReadsEachCrLfAsOneCr) {
   }
 }
 
+TEST_F(LinePaneTest, LineBoundsAreWhereAClickHitsTheLineAndFollowTheScroll) {
+  LoadHeadwords(100);
+  const double h = LineHeightPx() * kTwipsPerPixel;
+  for (int line : {0, 1, 5}) {
+    const int pos = starts_[static_cast<std::size_t>(line)];
+    const RichTextBox::LineSpan b = pane_->LineBounds(pos);
+    EXPECT_DOUBLE_EQ(b.bottom - b.top, h);
+    for (const double y : {b.top / kTwipsPerPixel + 1, b.bottom / kTwipsPerPixel - 1})
+      EXPECT_EQ(pane_->GetLineFromChar(pane_->PixelToChar(QPointF(10, y))), line) << " at " << y;
+  }
+  const double top = pane_->LineBounds(starts_[50]).top;
+  pane_->SetSelStart(starts_[90]);
+  const int scrolled = pane_->FirstVisibleLine();
+  ASSERT_GT(scrolled, 0);
+  EXPECT_DOUBLE_EQ(pane_->LineBounds(starts_[50]).top, top - scrolled * h);
+}
+
 TEST_F(LinePaneTest, MissingFileFailsAndKeepsTheText) {
   pane_->SetText("keep");
   try {

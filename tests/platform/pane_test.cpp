@@ -403,6 +403,47 @@ TEST_F(PaneTest, LinesCountVisualLinesAtThePaneWidth) {
   EXPECT_GT(pane->GetLineFromChar(pane->Length()), wide);
 }
 
+// Each line's bounds are where a click hits that line: a pixel just inside
+// either edge lands on it, and lines of a larger font are taller. A
+// scrolled pane counts them from its own top edge, as mouse events do.
+TEST_F(PaneTest, LineBoundsAreWhereAClickHitsTheLine) {
+  Bytes text;
+  for (int i = 0; i < 30; ++i) text += "word ";
+  text += "\rBig\rsmall";
+  pane->SetText(text);
+  const int big = static_cast<int>(text.find("Big"));
+  pane->SetSelStart(big);
+  pane->SetSelLength(3);
+  pane->SetSelFontSize(24);
+  pane->SetSelStart(0);
+  const int last_line = pane->GetLineFromChar(pane->Length());
+  ASSERT_GE(last_line, 3);  // the words wrap
+  double previous_bottom = -1;
+  for (int pos = 0; pos <= pane->Length(); ++pos) {
+    const int line = pane->GetLineFromChar(pos);
+    const RichTextBox::LineSpan b = pane->LineBounds(pos);
+    ASSERT_LT(b.top, b.bottom) << pos;
+    const double x = pane->CharToPixel(pos).x();
+    for (const double y : {b.top / platform::kTwipsPerPixel + 1, b.bottom / platform::kTwipsPerPixel - 1})
+      EXPECT_EQ(pane->GetLineFromChar(pane->PixelToChar(QPointF(x, y))), line) << pos << " at " << y;
+    if (pos > 0 && line != pane->GetLineFromChar(pos - 1)) {
+      EXPECT_GE(b.top, previous_bottom) << pos;
+      EXPECT_LE(b.top - previous_bottom, platform::kTwipsPerPixel) << pos;
+    }
+    previous_bottom = b.bottom;
+  }
+  const auto height = [&](int pos) { return pane->LineBounds(pos).bottom - pane->LineBounds(pos).top; };
+  EXPECT_GT(height(big), 1.5 * height(pane->Length()));
+
+  for (int i = 0; i < 20; ++i) text += "\rmore";
+  pane->SetText(text);
+  const double top = pane->LineBounds(0).top;
+  pane->SetSelStart(pane->Length());
+  ASSERT_GT(pane->FirstVisibleLine(), 0);
+  EXPECT_LT(pane->LineBounds(0).top, top);
+  EXPECT_LE(pane->LineBounds(pane->Length()).bottom, pane->Height());
+}
+
 TEST_F(PaneTest, TabsStopEveryHalfInch) {
   // Half an inch is 720 twips, 48 pixels: each tab takes the text to the
   // next stop, however far before it the text ended.
