@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/message_bar.h"
 #include "core/program.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
@@ -26,6 +27,9 @@ constexpr OpenFile kOpenFiles[] = {
     {kFileBt, "\\data.bt", 1},      {kFileSpVt, "\\datasp.vt", 4},  {kFileSpAv, "\\datasp.av", 1},
     {kFilePtVt, "\\dataPt.vt", 4},  {kFilePtV, "\\dataPt.v", 1},
 };
+
+// Long enough to read a file name and the system's reason.
+constexpr std::int16_t kWriteRefusedMessageMs = 3000;
 
 }  // namespace
 
@@ -57,6 +61,23 @@ std::int32_t ReadSetting(int record) {
 
 void WriteSetting(int record, std::int32_t value) {
   platform::Runtime::Get().files().At(kFileKcu).PutLong(record, value);
+}
+
+bool SaveSetting(int record, std::int32_t value) {
+  try {
+    WriteSetting(record, value);
+  } catch (const platform::PlatformError& e) {
+    TellWriteRefused("\\data.Kcu", e);
+    return false;
+  }
+  return true;
+}
+
+void TellWriteRefused(const char* name, const platform::PlatformError& error) {
+  // "Không ghi được file data.c: <reason>" (could not write the file).
+  Bytes message = "Kh\xf4ng ghi \xf0\x9f\xa2" "c file " + Bytes(name + 1);
+  if (!error.reason().empty()) message += ": " + error.reason();
+  ShowMsg(message, kWriteRefusedMessageMs);
 }
 
 }  // namespace lumeran

@@ -7,6 +7,10 @@
 
 #include "core/globals.h"
 
+namespace platform {
+class PlatformError;
+}
+
 namespace lumeran {
 
 // The file numbers of the files kept open from OpenDataFiles to the end, in
@@ -52,6 +56,15 @@ void OpenDataFiles();
 
 // A record of the open settings file.
 std::int32_t ReadSetting(int record);
+// Writes a record; a refused write throws.
 void WriteSetting(int record, std::int32_t value);
+// Writes a record; a write that fails (refused by the system: a full disk,
+// a read-only folder) is told to the learner (TellWriteRefused) and gives
+// false, and the run goes on.
+bool SaveSetting(int record, std::int32_t value);
+
+// A timed message that the learner's file `name` ("\data.c") could not be
+// written, with the system's reason.
+void TellWriteRefused(const char* name_with_backslash, const platform::PlatformError& error);
 
 }  // namespace lumeran
