@@ -31,9 +31,35 @@ constexpr OpenFile kOpenFiles[] = {
 // Long enough to read a file name and the system's reason.
 constexpr std::int16_t kWriteRefusedMessageMs = 3000;
 
+struct DataFolderVars {
+  platform::FolderLock lock;
+};
+
 }  // namespace
 
 Bytes AppFile(const char* name) { return G().AppPath + name; }
+
+void HoldDataFolder() {
+  const Bytes& folder = G().AppPath;
+  switch (ModuleVars<DataFolderVars>().lock.Lock(folder)) {
+    case platform::FolderLock::Outcome::kHeld:
+      // No other tutor can be writing the word list now: a temporary file
+      // beside it is what a killed rewrite left.
+      platform::RemoveLeftoverTemporaries(AppFile("\\data.c"));
+      return;
+    case platform::FolderLock::Outcome::kHeldElsewhere:
+      // Two tutors in one folder would each rewrite the word list from their
+      // own memory and lose the other's words.
+      platform::MsgBox("LUMERAN is already running in the folder " + folder +
+                           ".\r\nUse the tutor that is open, or close it before starting the tutor again.",
+                       48, "LUMERAN 2.4");
+      platform::End(1);
+    case platform::FolderLock::Outcome::kUnavailable:
+      // A file system without locks: nothing tells whether another tutor
+      // runs, and the learner is not kept out for that.
+      return;
+  }
+}
 
 void OpenDataFiles() {
   platform::FileTable& files = platform::Runtime::Get().files();

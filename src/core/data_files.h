@@ -50,6 +50,14 @@ enum KcuRecord : int {
 // AppPath followed by a name that begins with a backslash ("\data.Kcu").
 Bytes AppFile(const char* name_with_backslash);
 
+// Makes this run the only tutor working in the folder AppPath, before any
+// file of it is opened or created: a tutor already running there (another
+// process) is told of in a message box, and the program ends without
+// touching the folder. The claim lasts until this run ends, however it ends.
+// Holding it, the run removes the temporary files that a word-list rewrite
+// killed before its rename left behind.
+void HoldDataFolder();
+
 // Opens the fourteen files that stay open (creating missing ones empty) and
 // applies the saved sound settings.
 void OpenDataFiles();
