@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/message_bar.h"
 #include "core/program.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
@@ -27,9 +28,38 @@ constexpr OpenFile kOpenFiles[] = {
     {kFilePtVt, "\\dataPt.vt", 4},  {kFilePtV, "\\dataPt.v", 1},
 };
 
+// Long enough to read a file name and the system's reason.
+constexpr std::int16_t kWriteRefusedMessageMs = 3000;
+
+struct DataFolderVars {
+  platform::FolderLock lock;
+};
+
 }  // namespace
 
 Bytes AppFile(const char* name) { return G().AppPath + name; }
+
+void HoldDataFolder() {
+  const Bytes& folder = G().AppPath;
+  switch (ModuleVars<DataFolderVars>().lock.Lock(folder)) {
+    case platform::FolderLock::Outcome::kHeld:
+      // No other tutor can be writing the word list now: a temporary file
+      // beside it is what a killed rewrite left.
+      platform::RemoveLeftoverTemporaries(AppFile("\\data.c"));
+      return;
+    case platform::FolderLock::Outcome::kHeldElsewhere:
+      // Two tutors in one folder would each rewrite the word list from their
+      // own memory and lose the other's words.
+      platform::MsgBox("LUMERAN is already running in the folder " + folder +
+                           ".\r\nUse the tutor that is open, or close it before starting the tutor again.",
+                       48, "LUMERAN 2.4");
+      platform::End(1);
+    case platform::FolderLock::Outcome::kUnavailable:
+      // A file system without locks: nothing tells whether another tutor
+      // runs, and the learner is not kept out for that.
+      return;
+  }
+}
 
 void OpenDataFiles() {
   platform::FileTable& files = platform::Runtime::Get().files();
@@ -57,6 +87,23 @@ std::int32_t ReadSetting(int record) {
 
 void WriteSetting(int record, std::int32_t value) {
   platform::Runtime::Get().files().At(kFileKcu).PutLong(record, value);
+}
+
+bool SaveSetting(int record, std::int32_t value) {
+  try {
+    WriteSetting(record, value);
+  } catch (const platform::PlatformError& e) {
+    TellWriteRefused("\\data.Kcu", e);
+    return false;
+  }
+  return true;
+}
+
+void TellWriteRefused(const char* name, const platform::PlatformError& error) {
+  // "Không ghi được file data.c: <reason>" (could not write the file).
+  Bytes message = "Kh\xf4ng ghi \xf0\x9f\xa2" "c file " + Bytes(name + 1);
+  if (!error.reason().empty()) message += ": " + error.reason();
+  ShowMsg(message, kWriteRefusedMessageMs);
 }
 
 }  // namespace lumeran

@@ -7,6 +7,10 @@
 
 #include "core/globals.h"
 
+namespace platform {
+class PlatformError;
+}
+
 namespace lumeran {
 
 // The file numbers of the files kept open from OpenDataFiles to the end, in
@@ -46,12 +50,29 @@ enum KcuRecord : int {
 // AppPath followed by a name that begins with a backslash ("\data.Kcu").
 Bytes AppFile(const char* name_with_backslash);
 
+// Makes this run the only tutor working in the folder AppPath, before any
+// file of it is opened or created: a tutor already running there (another
+// process) is told of in a message box, and the program ends without
+// touching the folder. The claim lasts until this run ends, however it ends.
+// Holding it, the run removes the temporary files that a word-list rewrite
+// killed before its rename left behind.
+void HoldDataFolder();
+
 // Opens the fourteen files that stay open (creating missing ones empty) and
 // applies the saved sound settings.
 void OpenDataFiles();
 
 // A record of the open settings file.
 std::int32_t ReadSetting(int record);
+// Writes a record; a refused write throws.
 void WriteSetting(int record, std::int32_t value);
+// Writes a record; a write that fails (refused by the system: a full disk,
+// a read-only folder) is told to the learner (TellWriteRefused) and gives
+// false, and the run goes on.
+bool SaveSetting(int record, std::int32_t value);
+
+// A timed message that the learner's file `name` ("\data.c") could not be
+// written, with the system's reason.
+void TellWriteRefused(const char* name_with_backslash, const platform::PlatformError& error);
 
 }  // namespace lumeran

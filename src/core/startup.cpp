@@ -104,7 +104,11 @@ void Main() {
   Globals& g = G();
   platform::Runtime& rt = platform::Runtime::Get();
   // 1-2. The folder, and the first-run set-up (which ends the program).
+  // The folder is claimed before anything in it is created or opened, the
+  // first-run marker included, so that a second tutor started there ends
+  // without touching it.
   g.AppPath = std::filesystem::current_path().string();
+  HoldDataFolder();
   FirstRunSetup();
   RequireMainDictionary();
   // 3. Screen metrics; the pointer to the top-left corner.

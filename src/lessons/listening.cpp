@@ -215,7 +215,7 @@ void ReadListeningHeader(int i) {
 void SaveListPosition() {
   const int record = ListCaretRecord();
   if (record == 0) return;
-  WriteSetting(record, E().RN1.SelStart());
+  SaveSetting(record, E().RN1.SelStart());
 }
 
 void RestoreListPosition() {

@@ -68,7 +68,8 @@ void LoadListeningHeaders();
 // Reads the header of item i (1 to 556) into ItemText; ReadPos becomes the
 // position after its terminator (HeaderEnded tells whether there was one).
 void ReadListeningHeader(int i);
-// Writes RN1's caret into the list's record of "\data.Kcu".
+// Writes RN1's caret into the list's record of "\data.Kcu" (a refused
+// write is told to the learner, and the run goes on).
 void SaveListPosition();
 // Puts RN1's caret back from that record and selects its line.
 void RestoreListPosition();

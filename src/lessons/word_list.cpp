@@ -10,6 +10,7 @@
 #include "core/popup.h"
 #include "core/program.h"
 #include "main_window/form_e.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/pane.h"
 #include "platform/runtime.h"
@@ -78,16 +79,32 @@ Bytes ListBytes(const std::vector<VocabEntry>& list, std::int32_t count) {
 // The whole file as the list in memory says it should be.
 Bytes ListBytes() { return ListBytes(V().VocabList, G().ChosenCount); }
 
+constexpr const char* kWordFileName = "\\data.c";
+
+// Runs a write of "\data.c"; a write that fails (refused by the system: a
+// full disk, a read-only folder) is told to the learner and gives false.
+template <class Write>
+bool TryWrite(Write&& write) {
+  try {
+    write();
+  } catch (const platform::PlatformError& e) {
+    TellWriteRefused(kWordFileName, e);
+    return false;
+  }
+  return true;
+}
+
 // Replaces "\data.c" by the given bytes. The new list goes to a temporary
-// file that replaces the old one only once it is complete, so a failure
-// (which throws) leaves the old file whole; the open file number then
-// follows the new file.
-void ReplaceWordFile(const Bytes& all) {
-  const Bytes path = AppFile("\\data.c");
-  platform::WriteFileAtomically(path, all);
+// file that replaces the old one only once it is complete, so a refused
+// write leaves the old file whole (and gives false); the open file number
+// then follows the new file.
+bool ReplaceWordFile(const Bytes& all) {
+  const Bytes path = AppFile(kWordFileName);
+  if (!TryWrite([&] { platform::WriteFileAtomically(path, all); })) return false;
   platform::FileTable& files = platform::Runtime::Get().files();
   files.Close(kFileWordList);
   files.Open(kFileWordList, path, kRecordLength);
+  return true;
 }
 
 // The number of CRs before character pos (from 0) of a text, plus 1: the
@@ -141,18 +158,21 @@ void AddChosenWord() {
   const Bytes word = g.CurWord;
   if (platform::Trim(word).empty()) return;
   if (FindChosenWord(word) != 0 || word.size() >= 21) return;
-  v.ChosenDirty = true;
-  ++g.ChosenCount;
-  v.VocabList.resize(static_cast<std::size_t>(g.ChosenCount) + 2);
-  VocabEntry& entry = v.VocabList[static_cast<std::size_t>(g.ChosenCount)];
+  VocabEntry entry;
   entry.Word = Padded(word[0] == 'I' ? word : platform::LCase(word));
   const std::int32_t k = FindSentenceAt(g.CaretPos + 1);
   const auto slot = static_cast<std::size_t>(k);
   entry.SentenceFilePos = slot < g.SentenceFilePos.size() ? g.SentenceFilePos[slot] : 0;
   if (g.IndexFileNo == 22) entry.SentenceFilePos = -entry.SentenceFilePos;
   // Written at once: a word the learner kept survives the close box, Esc
-  // over an open lesson and a crash.
-  WordFile().PutRecord(g.ChosenCount, EncodeRecord(entry));
+  // over an open lesson and a crash. A word the file refuses is not kept in
+  // memory either, so the list never shows a word that is not stored.
+  const std::int32_t count = g.ChosenCount + 1;
+  if (!TryWrite([&] { WordFile().PutRecord(count, EncodeRecord(entry)); })) return;
+  v.ChosenDirty = true;
+  g.ChosenCount = count;
+  v.VocabList.resize(static_cast<std::size_t>(count) + 2);
+  v.VocabList[static_cast<std::size_t>(count)] = std::move(entry);
 }
 
 void SaveChosenWords() {
@@ -162,7 +182,7 @@ void SaveChosenWords() {
   if (FileBytes(WordFile()) != ListBytes()) RewriteChosenWords();
 }
 
-void RewriteChosenWords() { ReplaceWordFile(ListBytes()); }
+bool RewriteChosenWords() { return ReplaceWordFile(ListBytes()); }
 
 Bytes ChosenWord(int i) {
   const WordListVars& v = V();
@@ -170,12 +190,12 @@ Bytes ChosenWord(int i) {
   return platform::Trim(v.VocabList[static_cast<std::size_t>(i)].Word);
 }
 
-void DeleteChosenWords(int m, int n) {
+bool DeleteChosenWords(int m, int n) {
   Globals& g = G();
   WordListVars& v = V();
   m = std::max(m, 1);
   n = std::min(n, g.ChosenCount);
-  if (m > n) return;
+  if (m > n) return false;
   std::vector<VocabEntry> kept(1);
   kept.reserve(static_cast<std::size_t>(g.ChosenCount - (n - m + 1)) + 2);
   for (std::int32_t i = 1; i <= g.ChosenCount; ++i)
@@ -184,9 +204,10 @@ void DeleteChosenWords(int m, int n) {
   kept.emplace_back();  // the spare slot
   // The file first: when it cannot be written the list stays as the old
   // file still holds it.
-  ReplaceWordFile(ListBytes(kept, count));
+  if (!ReplaceWordFile(ListBytes(kept, count))) return false;
   g.ChosenCount = count;
   v.VocabList = std::move(kept);
+  return true;
 }
 
 int ChosenLineAt(int pos) {

@@ -14,21 +14,27 @@ namespace lumeran {
 void LoadChosenWords();
 // The entry number of a word in the list, 0 when absent.
 int FindChosenWord(const Bytes& word);
-// Adds CurWord with the sentence at the caret of R2 to the list.
+// Adds CurWord with the sentence at the caret of R2 to the list, writing it
+// to "\data.c" at once. When the file refuses the write the learner is told
+// (a timed message naming the file and the reason) and the list stays as it
+// was.
 void AddChosenWord();
 // Makes "\data.c" hold exactly the list when it changed (additions are
-// written as they are made; a file that differs is rewritten).
+// written as they are made; a file that differs is rewritten). A refused
+// rewrite is told and leaves the file as it was.
 void SaveChosenWords();
 // Replaces "\data.c" by the list as a whole, through a temporary file, and
-// reopens its file number on the new file.
-void RewriteChosenWords();
+// reopens its file number on the new file. A refused write is told, leaves
+// the old file whole and gives false.
+bool RewriteChosenWords();
 // The word of entry i (1 to ChosenCount) without its padding; empty for
 // any other i.
 Bytes ChosenWord(int i);
 // Removes entries m to n (from 1, clamped to the list) and replaces
 // "\data.c" by the rest, renumbered from 1. The file is written first: when
-// that fails (and throws) the file and the list stay as they were.
-void DeleteChosenWords(int m, int n);
+// the system refuses it the learner is told, the file and the list stay as
+// they were and the result is false.
+bool DeleteChosenWords(int m, int n);
 
 // The list line (from 1, within the list) of character pos of Rchon,
 // counted by the list's CRs, not by the lines the pane's width makes.

@@ -119,9 +119,10 @@ void ExitR1() {
   FormE& e = E();
   e.Frame2.SetVisible(false);
   e.Frame3.SetVisible(false);
+  // A refused write is told and the list is left all the same.
   SaveChosenWords();
   g.IndexPosSaved = e.R1.SelStart();
-  WriteSetting(CaretRecord(), g.IndexPosSaved);
+  SaveSetting(CaretRecord(), g.IndexPosSaved);
   g.IndexLoaded = false;
   ClosePane(e.R1, e.Frame1);
   g.FromDictionary = false;

@@ -15,14 +15,10 @@ namespace vk = platform::vk;
 void ExitRAmThanh() {
   const Globals& g = G();
   FormE& e = E();
-  // A settings file that cannot be written (a read-only folder) keeps the
-  // choices for this run only: the first refused write ends the writing,
-  // and the pane closes as usual.
-  try {
-    WriteSetting(kKcuSoundOn, g.SoundOn);
-    WriteSetting(kKcuSpeechSpeed, g.SpeechSpeed);
-  } catch (const platform::PlatformError&) {
-  }
+  // A settings file that cannot be written (a read-only folder, a full
+  // disk) keeps the choices for this run only: the first refused write is
+  // told and ends the writing, and the pane closes as usual.
+  if (SaveSetting(kKcuSoundOn, g.SoundOn)) SaveSetting(kKcuSpeechSpeed, g.SpeechSpeed);
   ClosePane(e.RAmthanh, e.Frame1);
   try {
     e.but8.SetFocus();

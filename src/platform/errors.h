@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -23,12 +24,16 @@ enum class ErrorKind {
 
 class PlatformError : public std::runtime_error {
  public:
-  PlatformError(ErrorKind kind, const std::string& what)
-      : std::runtime_error(what), kind_(kind) {}
+  PlatformError(ErrorKind kind, const std::string& what, std::string reason = {})
+      : std::runtime_error(what), kind_(kind), reason_(std::move(reason)) {}
   ErrorKind kind() const { return kind_; }
+  // What the operating system gave as the cause ("No space left on device"),
+  // without the file or the step; empty when the failure has no such cause.
+  const std::string& reason() const { return reason_; }
 
  private:
   ErrorKind kind_;
+  std::string reason_;
 };
 
 // Thrown by End() in test mode so that a test can observe "the program ended".

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -28,7 +30,8 @@ std::string Describe(const std::filesystem::path& path, const char* what, int er
 
 [[noreturn]] void Fail(ErrorKind kind, const std::filesystem::path& path, const char* what,
                        int err) {
-  throw PlatformError(kind, Describe(path, what, err));
+  throw PlatformError(kind, Describe(path, what, err),
+                      err != 0 ? std::generic_category().message(err) : std::string());
 }
 
 [[noreturn]] void InvalidCall(const std::string& what) {
@@ -117,6 +120,51 @@ void WriteFileAtomically(std::string_view program_path, std::string_view bytes) 
   }
 }
 
+void RemoveLeftoverTemporaries(std::string_view program_path) {
+  const auto path = ResolvePath(program_path);
+  const std::string prefix = path.filename().string() + ".tmp-";
+  const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  // The names mkostemp gives: the prefix and six letters or digits.
+  auto is_temporary = [&prefix](const std::string& name) {
+    return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+  };
+  std::error_code ec;
+  std::vector<std::filesystem::path> leftovers;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code type_ec;
+    if (is_temporary(it->path().filename().string()) && it->is_regular_file(type_ec) && !it->is_symlink(type_ec))
+      leftovers.push_back(it->path());
+  }
+  for (const auto& leftover : leftovers) ::unlink(leftover.c_str());
+}
+
+// ---- FolderLock --------------------------------------------------------------
+
+FolderLock::Outcome FolderLock::Lock(std::string_view program_path) {
+  if (fd_ >= 0) return Outcome::kHeld;
+  const auto path = ResolvePath(program_path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Outcome::kUnavailable;
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc == 0) {
+    fd_ = fd;
+    return Outcome::kHeld;
+  }
+  const int err = errno;
+  ::close(fd);
+  return err == EWOULDBLOCK ? Outcome::kHeldElsewhere : Outcome::kUnavailable;
+}
+
+void FolderLock::Release() {
+  if (fd_ >= 0) ::close(fd_);  // closing the last descriptor drops the lock
+  fd_ = -1;
+}
+
 // ---- RecordFile ------------------------------------------------------------
 
 RecordFile::~RecordFile() { Close(); }
@@ -126,13 +174,12 @@ void RecordFile::Open(std::string_view program_path, int record_length) {
   if (record_length < 1) InvalidCall("record length must be at least 1");
   const auto path = ResolvePath(program_path);
 
-  bool writable = true;
+  int read_only_error = 0;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    const int err = errno;
+    read_only_error = errno;
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    writable = false;
-    if (fd < 0) Fail(ErrorKind::kFileIo, path, "cannot open", err);
+    if (fd < 0) Fail(ErrorKind::kFileIo, path, "cannot open", read_only_error);
   }
   if (fd < 0) Fail(ErrorKind::kFileIo, path, "cannot open", errno);
 
@@ -148,7 +195,7 @@ void RecordFile::Open(std::string_view program_path, int record_length) {
   }
 
   fd_ = fd;
-  writable_ = writable;
+  read_only_error_ = read_only_error;
   record_length_ = record_length;
   length_ = static_cast<long long>(st.st_size);
   eof_ = false;
@@ -160,7 +207,7 @@ void RecordFile::Open(std::string_view program_path, int record_length) {
 void RecordFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  writable_ = false;
+  read_only_error_ = 0;
   length_ = 0;
   eof_ = false;
   blocks_.clear();
@@ -226,15 +273,21 @@ void RecordFile::Read(long long offset, long long n, char* out) {
 }
 
 void RecordFile::Write(long long offset, const char* data, long long n, long long record_end) {
-  if (!writable_) Fail(ErrorKind::kFileIo, path_, "file is read-only:", 0);
-  if (!WriteAll(fd_, data, static_cast<std::size_t>(n), static_cast<off_t>(offset))) {
-    Fail(ErrorKind::kFileIo, path_, "cannot write", errno);
-  }
+  // The system's reason why the file was opened for reading only.
+  if (read_only_error_ != 0) Fail(ErrorKind::kFileIo, path_, "cannot write", read_only_error_);
+  // A write the system refuses part of the way (a full disk, a file-size
+  // limit) must not leave a piece of a record at the end: the file goes back
+  // to its length before the write.
+  auto refuse = [this](const char* what) {
+    const int err = errno;
+    while (::ftruncate(fd_, static_cast<off_t>(length_)) != 0 && errno == EINTR) {
+    }
+    Fail(ErrorKind::kFileIo, path_, what, err);
+  };
+  if (!WriteAll(fd_, data, static_cast<std::size_t>(n), static_cast<off_t>(offset))) refuse("cannot write");
   // A value narrower than its record still makes the whole record exist.
   if (record_end > std::max(length_, offset + n)) {
-    if (::ftruncate(fd_, static_cast<off_t>(record_end)) != 0) {
-      Fail(ErrorKind::kFileIo, path_, "cannot extend", errno);
-    }
+    if (::ftruncate(fd_, static_cast<off_t>(record_end)) != 0) refuse("cannot extend");
   }
   // Update the blocks already cached; blocks not yet loaded will read the new
   // bytes from the file. Loaded blocks hold zeros past the old end, which is

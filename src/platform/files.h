@@ -35,6 +35,41 @@ void Kill(std::string_view program_path);
 // is left behind then).
 void WriteFileAtomically(std::string_view program_path, std::string_view bytes);
 
+// Removes what WriteFileAtomically leaves of the target's temporary files
+// when the program is stopped before its rename (killed, power lost): the
+// regular files in the target's folder named as the target followed by
+// ".tmp-" and six letters or digits. The target itself and every other name
+// stay. A leftover that cannot be removed stays too (no error). Run it only
+// while no other program may be writing the target (see FolderLock).
+void RemoveLeftoverTemporaries(std::string_view program_path);
+
+// An advisory lock on a folder, held from Lock until the object is destroyed
+// or Release: one program at a time may hold it. It is held on an open
+// descriptor of the folder itself, so no file is created for it, the system
+// drops it when the holder ends however it ends (a crash, a kill), and the
+// programs the holder starts do not inherit it.
+class FolderLock {
+ public:
+  enum class Outcome {
+    kHeld,           // this object holds the lock
+    kHeldElsewhere,  // another open of the folder holds it: another program
+    kUnavailable,    // the folder cannot be opened or locked on this file system
+  };
+  FolderLock() = default;
+  ~FolderLock() { Release(); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  // Tries once, without waiting. When this object already holds a lock it
+  // is kept and kHeld is returned.
+  Outcome Lock(std::string_view program_path);
+  bool Held() const { return fd_ >= 0; }
+  void Release();
+
+ private:
+  int fd_ = -1;
+};
+
 // A random-access file of fixed-length records numbered from 1; record r
 // occupies the bytes record_length * (r - 1) onwards. Integers are
 // little-endian.
@@ -48,7 +83,10 @@ void WriteFileAtomically(std::string_view program_path, std::string_view bytes);
 // Writes go to the operating system at once (no buffering in the process, so
 // a crash of the program loses nothing), update the cache, and extend the
 // file with zero bytes when the record lies past the end; the file is never
-// truncated. Writes do not change Eof().
+// truncated. Writes do not change Eof(). A write the system refuses (a full
+// disk, a file-size limit, a read-only file) throws kFileIo with the
+// system's reason() and leaves the file as long as it was before, with no
+// piece of the record at its end.
 //
 // Every member but Open and IsOpen throws kInvalidCall on a closed file;
 // record numbers below 1 throw kInvalidCall, and so does reading or writing
@@ -63,7 +101,8 @@ class RecordFile {
   // Opens for reading and writing, creating the file empty when it is missing.
   // kFileIo when it cannot be opened or created (missing folder, a folder of
   // that name). An existing file that may only be read is opened read-only;
-  // writing to it then throws kFileIo. kInvalidCall when record_length < 1 or
+  // writing to it then throws kFileIo, giving as reason() why it could not be
+  // opened for writing. kInvalidCall when record_length < 1 or
   // this object is already open.
   void Open(std::string_view program_path, int record_length);
   void Close();
@@ -102,7 +141,9 @@ class RecordFile {
   void Write(long long offset, const char* data, long long n, long long record_end);
 
   int fd_ = -1;
-  bool writable_ = false;
+  // Why the file could only be opened for reading (an errno), 0 when it may
+  // be written.
+  int read_only_error_ = 0;
   int record_length_ = 0;
   long long length_ = 0;
   bool eof_ = false;

@@ -6,10 +6,7 @@
 // "\data.Kcu" and gives the focus back to the button.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <climits>
-#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +21,7 @@
 #include "platform/rich_doc.h"
 #include "platform/runtime.h"
 #include "platform/speech.h"
+#include "support/file_size_limit.h"
 #include "support/program_env.h"
 
 namespace {
@@ -354,28 +352,6 @@ TEST_F(SoundSettingsTest, EscWritesBothRecordsEvenWhenNothingChanged) {
   }
 }
 
-// Stops the writes of this process to regular files from growing them past
-// `bytes` (the system's own file size limit, which holds for every user),
-// for as long as it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_handler_)(int) = SIG_DFL;
-};
-
 TEST_F(SoundSettingsTest, ASettingsFileThatCannotBeWrittenKeepsTheChoicesForTheRun) {
   enum class Refusal { kClosed, kFull };
   for (const Refusal refusal : {Refusal::kClosed, Refusal::kFull}) {
@@ -383,18 +359,22 @@ TEST_F(SoundSettingsTest, ASettingsFileThatCannotBeWrittenKeepsTheChoicesForTheR
     OpenWithoutSettings();
     Click(At(kOn) + 4);
     Click(SpeedAt(4));
-    std::unique_ptr<FileSizeLimit> limit;
+    std::unique_ptr<testsupport::FileSizeLimit> limit;
     if (refusal == Refusal::kClosed) {
       env_->rt().files().Close(lumeran::kFileKcu);
     } else {
-      limit = std::make_unique<FileSizeLimit>(0);
+      limit = std::make_unique<testsupport::FileSizeLimit>(0);
     }
-    EXPECT_NO_THROW(env_->Key(vk::kEscape, 27));
+    std::vector<Bytes> messages;
+    EXPECT_NO_THROW(messages = testsupport::TimedMessagesDuring(env_->clock(), [&] { env_->Key(vk::kEscape, 27); }));
     limit.reset();
-    // Nothing was written, no error was reported, and the pane closed as
-    // usual.
+    // Nothing was written, the learner was told once (with the system's
+    // reason when there is one), and the pane closed as usual.
     EXPECT_EQ(env_->dir().Read("data.Kcu"), "");
     EXPECT_TRUE(env_->dialogs().error_reports.empty());
+    const Bytes told = "Kh\xf4ng ghi \xf0\x9f\xa2" "c file data.Kcu";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(testsupport::OneLine(messages[0]), refusal == Refusal::kClosed ? told : told + ": File too large");
     EXPECT_FALSE(Pane().Visible());
     EXPECT_FALSE(E().Frame1.Visible());
     EXPECT_TRUE(E().but8.HasFocus());

@@ -1,15 +1,19 @@
 // Start-up: the figures every screen gives, the caption, the pointer, the
-// settings read at the end of the loads, and the refusal to start without
-// the main dictionary.
+// settings read at the end of the loads, the refusal to start without the
+// main dictionary, and one tutor per data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/button_layout.h"
 #include "core/program.h"
 #include "core/startup.h"
 #include "main_window/form_e.h"
 #include "platform/files.h"
+#include "support/folder_holder.h"
 #include "support/program_env.h"
 
 namespace {
@@ -159,6 +163,55 @@ TEST(Startup, WithoutTheMainDictionaryNothingIsCreatedAndTheProgramEndsWithAnErr
     for (const auto& entry : std::filesystem::directory_iterator(env.dir().path())) files += entry.path().filename() != "Yes1";
     EXPECT_EQ(files, *present ? 1 : 0);
     EXPECT_FALSE(lumeran::Program::Current().HasForm());  // the window was never shown
+  }
+}
+
+// What a start could change in a folder: each entry with its size and the
+// time of its last change, and the folder's own.
+std::vector<std::string> FolderState(const std::string& folder) {
+  namespace fs = std::filesystem;
+  auto stamp = [](const fs::path& p) { return std::to_string(fs::last_write_time(p).time_since_epoch().count()); };
+  std::vector<std::string> out{"folder " + stamp(folder)};
+  for (const auto& entry : fs::directory_iterator(folder))
+    out.push_back(entry.path().filename().string() + " " + std::to_string(entry.file_size()) + " " + stamp(entry.path()));
+  std::sort(out.begin() + 1, out.end());
+  return out;
+}
+
+TEST(Startup, ASecondTutorInAFolderThatATutorHoldsSaysSoAndTouchesNothing) {
+  namespace fs = std::filesystem;
+  for (const bool set_up : {true, false}) {
+    SCOPED_TRACE(set_up ? "a folder set up before" : "a first start");
+    testsupport::ProgramEnv env;
+    if (!set_up) fs::remove(env.dir().path() + "/Yes1");
+    env.WriteEmptyMainDictionary();
+    env.dir().Write("data.c", std::string(24, 'w'));
+    // The running tutor may be replacing its word list right now.
+    const std::string temporary = env.dir().path() + "/data.c.tmp-Ab12cd";
+    env.dir().Write("data.c.tmp-Ab12cd", "the new list");
+    {
+      testsupport::FolderHolder other(env.dir().path());
+      const std::vector<std::string> before = FolderState(env.dir().path());
+      const auto outcome = env.RunMain();
+      EXPECT_TRUE(outcome.ended);
+      EXPECT_EQ(outcome.status, 1);
+      ASSERT_EQ(env.dialogs().calls.size(), 1u);
+      const std::string& message = env.dialogs().calls[0].prompt;
+      EXPECT_NE(message.find("already running"), std::string::npos) << message;
+      EXPECT_NE(message.find(env.dir().path()), std::string::npos) << message;
+      EXPECT_EQ(FolderState(env.dir().path()), before) << "nothing created, removed or written";
+      EXPECT_FALSE(lumeran::Program::Current().HasForm());
+      other.Kill();  // the running tutor ends as a crash ends it
+    }
+    // The folder is free again; this run holds it and takes away what the
+    // killed tutor's rewrite left, and nothing else.
+    env.dialogs().calls.clear();
+    const auto next = env.RunMain();
+    EXPECT_EQ(next.ended, !set_up) << "a first start ends after its set-up";
+    EXPECT_EQ(next.status, 0);
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(env.dir().Read("data.c"), std::string(24, 'w'));
+    EXPECT_TRUE(fs::exists(env.dir().path() + "/Yes1"));
   }
 }
 

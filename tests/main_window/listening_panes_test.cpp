@@ -21,6 +21,7 @@
 #include "listening_env.h"
 #include "main_window/listening_panes.h"
 #include "platform/vbrt.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -83,6 +84,21 @@ TEST_F(ListeningPanesTest, TheButtonOpensTheListAndAClickStartsTheLessonWithItsR
   EXPECT_TRUE(lumeran::IsWavePlaying());
   EXPECT_EQ(Playing(), SegmentBounds(ListenRun().CurSegment));
   EXPECT_EQ(ListenRun().CurSegment, Listening().Items[static_cast<std::size_t>(ListenRun().CurLessonItem)].Segment);
+}
+
+TEST_F(ListeningPanesTest, ARefusedWriteOfTheListsCaretIsToldAndTheLessonStarts) {
+  const std::string settings = env().dir().Read("data.Kcu");
+  std::vector<Bytes> messages;
+  {
+    testsupport::FileSizeLimit limit(0);
+    messages = MessagesDuring([&] { OpenLesson(1); });
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(testsupport::OneLine(messages[0]), "Kh\xf4ng ghi \xf0\x9f\xa2" "c file data.Kcu: File too large");
+  EXPECT_EQ(env().dir().Read("data.Kcu"), settings);
+  EXPECT_TRUE(rn2().Visible());
+  EXPECT_TRUE(rn2().HasFocus());
+  EXPECT_EQ(G().CurItem, 1);
 }
 
 TEST_F(ListeningPanesTest, TheRightButtonReplaysAndItsReleaseCountsAsAnAnswer) {

@@ -185,25 +185,7 @@ inline void ReadingTest::ClickTitle(int entry, int button) {
 }
 
 inline std::vector<Bytes> ReadingTest::MessagesDuring(const std::function<void()>& action) {
-  struct Poll {
-    bool active = true;
-    bool was_visible = false;
-    std::vector<Bytes> texts;
-  };
-  auto poll = std::make_shared<Poll>();
-  platform::VirtualClock& clock = env().clock();
-  std::function<void()> look;
-  look = [poll, &clock, &look] {
-    if (!poll->active) return;
-    const bool visible = E().RHD.Visible();
-    if (visible && !poll->was_visible) poll->texts.push_back(E().RHD.Text());
-    poll->was_visible = visible;
-    clock.At(clock.NowMs() + 50, look);
-  };
-  clock.At(clock.NowMs() + 1, look);
-  action();
-  poll->active = false;
-  return poll->texts;
+  return testsupport::TimedMessagesDuring(env().clock(), action);
 }
 
 }  // namespace readingtest

@@ -1,6 +1,7 @@
 // Into and out of the reading lists and their lessons: the list's caret kept
 // in the section's record, the lines that open nothing, the tutorial lesson,
-// the recorded lessons, and the two ways back with Esc.
+// the recorded lessons, the two ways back with Esc, and a folder that refuses
+// the learner's writes.
 #include <gtest/gtest.h>
 
 #include "core/data_files.h"
@@ -8,6 +9,7 @@
 #include "core/wave_playback.h"
 #include "main_window/reading_section.h"
 #include "reading_env.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -73,6 +75,50 @@ TEST_F(ReadingSectionTest, TheListCaretIsKeptPerSectionAndPutBackOnTheEntryReadL
     EXPECT_EQ(G().CurItem, c.entry);
     Type(vk::kEscape, 27);
   }
+}
+
+TEST_F(ReadingSectionTest, WritesTheFolderRefusesAreToldAndTheLearnerReadsOn) {
+  const Bytes refused = "Kh\xf4ng ghi \xf0\x9f\xa2" "c file ";
+  OpenReadingList();
+  ClickTitle(kWalkEntry);
+  env().ClickChar(e().R2, OffsetOf("river") + 1);
+  ASSERT_EQ(G().CurWord, "river");
+  const std::string words = env().dir().Read("data.c");
+  const std::string settings = env().dir().Read("data.Kcu");
+  std::vector<Bytes> messages;
+  {
+    // Room for part of a word's record only (a disk filling up).
+    testsupport::FileSizeLimit limit(words.size() + 10);
+    messages = MessagesDuring([&] { Type(vk::kReturn, 13); });
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(testsupport::OneLine(messages[0]), refused + "data.c: File too large");
+  EXPECT_EQ(env().dir().Read("data.c"), words) << "no piece of a record is left";
+  EXPECT_EQ(G().ChosenCount, 0) << "the list holds only what is stored";
+  EXPECT_TRUE(e().R2.Visible());
+  EXPECT_TRUE(e().R2.HasFocus());
+
+  // Leaving the list writes its caret into "\data.Kcu": refused, told, and
+  // the list is left all the same.
+  Type(vk::kEscape, 27);
+  {
+    testsupport::FileSizeLimit limit(0);
+    messages = MessagesDuring([&] { Type(vk::kEscape, 27); });
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(testsupport::OneLine(messages[0]), refused + "data.Kcu: File too large");
+  EXPECT_EQ(env().dir().Read("data.Kcu"), settings);
+  EXPECT_FALSE(e().AnyFrameVisible());
+  EXPECT_TRUE(e().but1.HasFocus());
+  EXPECT_TRUE(env().dialogs().error_reports.empty());
+
+  // Once the folder takes writes again, the same Enter keeps the word.
+  OpenReadingList();
+  ClickTitle(kWalkEntry);
+  env().ClickChar(e().R2, OffsetOf("river") + 1);
+  EXPECT_TRUE(MessagesDuring([&] { Type(vk::kReturn, 13); }).empty());
+  EXPECT_EQ(G().ChosenCount, 1);
+  EXPECT_EQ(env().dir().Read("data.c").substr(words.size(), 20), "river               ");
 }
 
 TEST_F(ReadingSectionTest, AHeadingLineOpensNothing) {

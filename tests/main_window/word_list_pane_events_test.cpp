@@ -4,9 +4,7 @@
 // of the section, a letter opening the headword pane, every release
 // emptying the clipboard.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "lessons/word_list.h"
@@ -15,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/rich_doc.h"
 #include "platform/vbrt.h"
+#include "support/file_size_limit.h"
 #include "study_env.h"
 
 namespace {
@@ -199,36 +198,20 @@ TEST_F(WordListPaneTest, InANarrowPaneTheListLinesDecideWhatADragDeletesAndWhatA
   EXPECT_EQ(Stored(), (std::vector<Bytes>{"walk", "slowly"}));
 }
 
-// While it lives, files this process writes cannot grow past `bytes` (the
-// write fails instead), whoever runs the test.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_signal_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_signal_)(int);
-};
-
-TEST_F(WordListPaneTest, ADeleteWhoseWriteFailsLeavesTheFileAndTheListAsTheyWere) {
+TEST_F(WordListPaneTest, ADeleteWhoseWriteFailsIsToldAndLeavesTheFileAndTheListAsTheyWere) {
   const std::string before = env().dir().Read("data.c");
   env().dialogs().answers = {6};
+  std::vector<Bytes> messages;
   {
     // The new list (two records, 48 bytes) cannot be written whole.
-    FileSizeLimit limit(30);
-    EXPECT_THROW(Drag(rchon(), kLine[2] + 1, kWord[2] + 3), platform::PlatformError);
+    testsupport::FileSizeLimit limit(30);
+    messages = MessagesDuring([&] { Drag(rchon(), kLine[2] + 1, kWord[2] + 3); });
   }
   EXPECT_EQ(env().dialogs().calls.size(), 1u);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(testsupport::OneLine(messages[0]), "Kh\xf4ng ghi \xf0\x9f\xa2" "c file data.c: File too large");
+  EXPECT_TRUE(rchon().Visible());
+  EXPECT_TRUE(rchon().HasFocus());
   EXPECT_EQ(env().dir().Read("data.c"), before);
   for (const auto& entry : std::filesystem::directory_iterator(env().dir().path()))
     EXPECT_EQ(entry.path().filename().string().find("data.c."), std::string::npos) << entry.path();

@@ -1,17 +1,25 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/errors.h"
+#include "support/file_size_limit.h"
+#include "support/folder_holder.h"
 
 namespace platform {
 namespace {
@@ -301,7 +309,47 @@ TEST_F(FilesTest, ReadOnlyFilesOpenForReadingOnly) {
   f.Open(AppPath("ro"), 4);
   EXPECT_EQ(f.GetLong(1), 5);
   ExpectError(ErrorKind::kFileIo, [&] { f.PutLong(1, 6); });
+  try {
+    f.PutLong(1, 6);
+  } catch (const PlatformError& e) {
+    EXPECT_EQ(e.reason(), "Permission denied") << "why the file could not be opened for writing";
+  }
   EXPECT_EQ(f.GetLong(1), 5);
+}
+
+TEST_F(FilesTest, ARefusedWriteGivesTheSystemsReasonAndLeavesNoPieceOfARecord) {
+  struct Case {
+    const char* name;
+    std::function<void(RecordFile&)> write;
+  };
+  const Case cases[] = {
+      // The record's bytes pass the limit part of the way.
+      {"whole record", [](RecordFile& f) { f.PutRecord(2, std::string(24, 'x')); }},
+      // The value fits, the rest of its new record does not.
+      {"narrow value", [](RecordFile& f) { f.PutLong(2, 7); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteRaw("data.c", std::string(24, 'w'));
+    RecordFile f;
+    f.Open(AppPath("data.c"), 24);
+    {
+      testsupport::FileSizeLimit limit(30);
+      try {
+        c.write(f);
+        ADD_FAILURE() << "the write went through";
+      } catch (const PlatformError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::kFileIo);
+        EXPECT_EQ(e.reason(), "File too large");
+      }
+    }
+    EXPECT_EQ(ReadRaw("data.c"), std::string(24, 'w'));
+    EXPECT_EQ(f.LengthBytes(), 24);
+    EXPECT_EQ(f.GetRecord(2), std::string(24, '\0'));
+    // Once the system allows it the same write goes through.
+    c.write(f);
+    EXPECT_EQ(fs::file_size(Real("data.c")), 48u);
+  }
 }
 
 // ---- FileTable -------------------------------------------------------------
@@ -422,6 +470,96 @@ TEST_F(FilesTest, WriteFileAtomicallyFailureKeepsTheOldContent) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
   EXPECT_EQ(entries, 2);  // "keep" and "dir", no temporary
+}
+
+TEST_F(FilesTest, OnlyTheLeftoversOfAKilledReplacementAreRemoved) {
+  WriteRaw("data.c", "old words");
+  // A writer killed between its temporary file and the rename: the file-size
+  // limit's signal ends it in the middle of writing the new list.
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 10;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    try {
+      WriteFileAtomically(AppPath("data.c"), std::string(100, 'n'));
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the writer was not killed: " << status;
+
+  // Names that only look like a leftover, and a folder and a link that have
+  // a leftover's name.
+  const std::vector<std::string> others = {"data.c",           "data.c.tmp-",        "data.c.tmp-ab12",
+                                           "data.c.tmp-ab1234x", "data.c.tmp-ab.123", "data.cc.tmp-ab1234",
+                                           "words.tmp-ab1234", "xdata.c.tmp-ab1234"};
+  for (const std::string& name : others)
+    if (name != "data.c") WriteRaw(name, "keep");
+  fs::create_directories(Real("data.c.tmp-dir123"));
+  fs::create_symlink(Real("data.c"), Real("data.c.tmp-lnk123"));
+  auto names = [this] {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  std::vector<std::string> kept = others;
+  kept.push_back("data.c.tmp-dir123");
+  kept.push_back("data.c.tmp-lnk123");
+  std::sort(kept.begin(), kept.end());
+  ASSERT_EQ(names().size(), kept.size() + 1) << "the killed writer left its temporary file";
+
+  RemoveLeftoverTemporaries(AppPath("data.c"));
+  EXPECT_EQ(names(), kept);
+  EXPECT_EQ(ReadRaw("data.c"), "old words");
+  EXPECT_EQ(ReadRaw("data.c.tmp-ab12"), "keep");
+}
+
+// ---- FolderLock ------------------------------------------------------------
+
+TEST_F(FilesTest, OneProgramAtATimeHoldsAFolderUntilItEndsHoweverItEnds) {
+  const std::string folder = dir_.string();
+  FolderLock mine;
+  {
+    testsupport::FolderHolder other(folder);
+    EXPECT_EQ(mine.Lock(folder), FolderLock::Outcome::kHeldElsewhere);
+    EXPECT_FALSE(mine.Held());
+    other.Kill();  // a crash: the holder never lets go itself
+  }
+  EXPECT_EQ(mine.Lock(folder), FolderLock::Outcome::kHeld);
+  EXPECT_EQ(mine.Lock(folder), FolderLock::Outcome::kHeld) << "a holder keeps what it holds";
+  FolderLock again;
+  EXPECT_EQ(again.Lock(folder), FolderLock::Outcome::kHeldElsewhere);
+
+  // A program the holder starts does not go on holding the folder once the
+  // holder lets go. The pipe closes when the started program has replaced
+  // the copy of the holder it began as.
+  int started[2];
+  ASSERT_EQ(::pipe2(started, O_CLOEXEC), 0);
+  const pid_t sleeper = ::fork();
+  if (sleeper == 0) {
+    ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(started[1]);
+  char byte;
+  EXPECT_EQ(::read(started[0], &byte, 1), 0);
+  ::close(started[0]);
+  mine.Release();
+  EXPECT_EQ(again.Lock(folder), FolderLock::Outcome::kHeld);
+  ::kill(sleeper, SIGKILL);
+  ::waitpid(sleeper, nullptr, 0);
+
+  EXPECT_TRUE(fs::is_empty(dir_)) << "no file is made for the lock";
+  FolderLock nowhere;
+  EXPECT_EQ(nowhere.Lock(AppPath("missing")), FolderLock::Outcome::kUnavailable);
 }
 
 // ---- processes -------------------------------------------------------------

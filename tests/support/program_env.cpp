@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/form.h"
+#include "main_window/form_e.h"
 
 namespace testsupport {
 
@@ -53,6 +54,42 @@ ProgramEnv::Outcome ProgramEnv::RunMain() {
     return {true, e.status()};
   }
   return {};
+}
+
+std::vector<platform::Bytes> TimedMessagesDuring(platform::VirtualClock& clock, const std::function<void()>& action) {
+  struct Poll {
+    bool active = true;
+    bool was_visible = false;
+    std::vector<platform::Bytes> texts;
+  };
+  auto poll = std::make_shared<Poll>();
+  std::function<void()> look;
+  look = [poll, &clock, &look] {
+    if (!poll->active) return;
+    const bool visible = lumeran::E().RHD.Visible();
+    if (visible && !poll->was_visible) poll->texts.push_back(lumeran::E().RHD.Text());
+    poll->was_visible = visible;
+    clock.At(clock.NowMs() + 50, look);
+  };
+  clock.At(clock.NowMs() + 1, look);
+  action();
+  poll->active = false;
+  return poll->texts;
+}
+
+platform::Bytes OneLine(const platform::Bytes& text) {
+  platform::Bytes out;
+  bool gap = false;
+  for (const char c : text) {
+    if (c == ' ' || c == '\r' || c == '\n') {
+      gap = true;
+      continue;
+    }
+    if (gap && !out.empty()) out += ' ';
+    gap = false;
+    out += c;
+  }
+  return out;
 }
 
 }  // namespace testsupport

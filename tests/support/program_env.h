@@ -3,7 +3,9 @@
 // folder (the current folder while the test runs) is a temporary one.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/program.h"
 #include "platform/audio.h"
@@ -46,5 +48,13 @@ class ProgramEnv : public PlatformEnv {
   std::unique_ptr<platform::WaveDevice> wave_;
   std::unique_ptr<lumeran::Program> program_;
 };
+
+// Runs `action` and returns the texts of the timed messages it showed in
+// the pop-up RHD (a message blocks the program; the virtual clock looks at
+// the screen every 50 ms while it waits).
+std::vector<platform::Bytes> TimedMessagesDuring(platform::VirtualClock& clock, const std::function<void()>& action);
+// A message's words on one line: each run of blanks and line breaks becomes
+// one blank, and none is left at either end.
+platform::Bytes OneLine(const platform::Bytes& text);
 
 }  // namespace testsupport
