@@ -132,6 +132,12 @@ void RDT_KeyPress(int& key_ascii) {
     return;
   }
   if (key == 27 || key == 8) return;
+  // Only a character that shows is written into a blank: Ctrl with a letter
+  // or Tab types a control character, which no answer holds.
+  if (key < ' ' || key == 127) {
+    key_ascii = 0;
+    return;
+  }
   // Overwrite: the typed character takes the place of the one after the
   // caret, so a blank keeps its length.
   rdt.SetSelText(key == ' ' ? Bytes("_") : Bytes(1, static_cast<char>(key)));
