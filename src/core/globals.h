@@ -157,6 +157,9 @@ struct Globals {
   // (slot 0 unused; the list grows with the exercise).
   std::vector<std::int32_t> QList = std::vector<std::int32_t>(1);
   std::int32_t QCount = 0, QPos = 0, NavDir = 0;
+  // The slots of QList whose question was answered, right or wrong, when it
+  // was on show before in this run: shown again, it scores no more.
+  std::vector<bool> QAnswered = std::vector<bool>(1);
   std::int32_t Unit = 0, UnitCount = 0, WordOrderCount = 0;
   // The question pane on show: AnswerState 0 unanswered, 1 right at the
   // first try, -1 wrong; Score of the run; CodeMask one code per pane

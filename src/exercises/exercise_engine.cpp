@@ -114,6 +114,7 @@ void StartExercise() {
   SetAnswersShown(false);
   g.RightClickPending = false;
   g.QPos = 0;
+  g.QAnswered.assign(static_cast<std::size_t>(g.QCount) + 1, false);
   ShowQuestion();
 }
 
@@ -139,6 +140,10 @@ void ShowQuestion() {
   SetAnswersShown(false);
   g.RightClickPending = false;
   if (g.QPos > 0) {
+    // A question answered while on show scores no more in this run, however
+    // often <Back> shows it again.
+    if (g.AnswerState != 0 && static_cast<std::size_t>(g.QPos) < g.QAnswered.size())
+      g.QAnswered[static_cast<std::size_t>(g.QPos)] = true;
     g.LookupResult.clear();
     HideRHD();
     if (!g.TopicMode) e.Frame1.SetVisible(false);
@@ -179,6 +184,7 @@ void ShowQuestion() {
 void ShowWordOrderQuestion() {
   Globals& g = G();
   g.XTWordMode = true;
+  g.AnswerState = 0;  // as every question shown; word order itself grades nothing
   g.ItemText = "_" + g.ItemText + "_end.";
   g.ExplText += "_end.";
   MarkSentences();
