@@ -84,6 +84,7 @@ struct Globals {
   bool IgnoreRightUp = false;  // a right press closed a pop-up: skip its release
   bool XTWordMode = false;     // the word-order exercise shows the shuffled words
   std::int32_t XTSentIndex = 0, XTStep2 = 0;  // word order: the sentence on show, <Back>s since <Next>
+  bool XTQuestion = false;     // the word-order pane shows an exercise's question, not a lesson's sentences
   Bytes VanPhamIndexText;      // the topic index as shown in RVP1
   // Pointer state of each pane: 0 until the pointer first moves over it, 1
   // with the anchor in MouseX and MouseY, 2 once it has left the square.
