@@ -84,6 +84,7 @@ struct Globals {
   bool IgnoreRightUp = false;  // a right press closed a pop-up: skip its release
   bool XTWordMode = false;     // the word-order exercise shows the shuffled words
   std::int32_t XTSentIndex = 0, XTStep2 = 0;  // word order: the sentence on show, <Back>s since <Next>
+  bool XTQuestion = false;     // the word-order pane shows an exercise's question, not a lesson's sentences
   Bytes VanPhamIndexText;      // the topic index as shown in RVP1
   // Pointer state of each pane: 0 until the pointer first moves over it, 1
   // with the anchor in MouseX and MouseY, 2 once it has left the square.
@@ -157,6 +158,9 @@ struct Globals {
   // (slot 0 unused; the list grows with the exercise).
   std::vector<std::int32_t> QList = std::vector<std::int32_t>(1);
   std::int32_t QCount = 0, QPos = 0, NavDir = 0;
+  // The slots of QList whose question was answered, right or wrong, when it
+  // was on show before in this run: shown again, it scores no more.
+  std::vector<bool> QAnswered = std::vector<bool>(1);
   std::int32_t Unit = 0, UnitCount = 0, WordOrderCount = 0;
   // The question pane on show: AnswerState 0 unanswered, 1 right at the
   // first try, -1 wrong; Score of the run; CodeMask one code per pane

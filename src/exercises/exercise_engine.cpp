@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/lesson_text.h"
+#include "core/message_bar.h"
 #include "core/panes.h"
 #include "core/program.h"
 #include "core/text_at_caret.h"
@@ -58,6 +59,26 @@ void AppendQuestion(std::int32_t q) {
   ++g.QCount;
   if (g.QList.size() <= static_cast<std::size_t>(g.QCount)) g.QList.resize(static_cast<std::size_t>(g.QCount) + 1);
   g.QList[static_cast<std::size_t>(g.QCount)] = q;
+}
+
+// The backdrop goes with the exercise: hidden, and parked below the screen
+// so that it covers neither the unit's list nor the menu, whatever place a
+// closed question pane gave it.
+void PutBackdropAway() {
+  FormE& e = E();
+  e.Rnen3.SetVisible(false);
+  e.Rnen3.SetTop(G().ScreenH + 100);
+}
+
+// The caption a unit exercise leaves behind: its score when it has one, the
+// program's title otherwise (never the caption of its last question).
+void ShowUnitScoreOrTitle() {
+  const Globals& g = G();
+  if (g.Score > 0 && g.CurSection >= 10 && g.CurSection <= 18) {
+    ShowScore(g.QCount);
+  } else {
+    RestoreCaption();
+  }
 }
 
 }  // namespace
@@ -122,6 +143,7 @@ void StartExercise() {
   SetAnswersShown(false);
   g.RightClickPending = false;
   g.QPos = 0;
+  g.QAnswered.assign(static_cast<std::size_t>(g.QCount) + 1, false);
   ShowQuestion();
 }
 
@@ -147,6 +169,10 @@ void ShowQuestion() {
   SetAnswersShown(false);
   g.RightClickPending = false;
   if (g.QPos > 0) {
+    // A question answered while on show scores no more in this run, however
+    // often <Back> shows it again.
+    if (g.AnswerState != 0 && static_cast<std::size_t>(g.QPos) < g.QAnswered.size())
+      g.QAnswered[static_cast<std::size_t>(g.QPos)] = true;
     g.LookupResult.clear();
     HideRHD();
     if (!g.TopicMode) e.Frame1.SetVisible(false);
@@ -155,6 +181,8 @@ void ShowQuestion() {
     e.RABCD.SetVisible(false);
     e.Rsai.SetVisible(false);
     e.RDT.SetVisible(false);
+    e.Rxep.SetVisible(false);
+    g.XTQuestion = false;
   }
   if (g.NavDir == 0) {
     if (g.QPos < g.QCount) {
@@ -162,8 +190,11 @@ void ShowQuestion() {
     } else {
       g.QPos = 1;
       if (!g.TopicMode) {
-        // The end of a unit exercise: back to its list with the score.
-        ShowScore(g.QCount);
+        // The end of a unit exercise: back to its list with the score, with
+        // nothing of the exercise left over the list.
+        PutBackdropAway();
+        ExitRDOS(e.RN1);
+        ShowUnitScoreOrTitle();
         e.Frame1.SetVisible(true);
         TryFocus(e.RN1);
         SelectCurrentLine();
@@ -187,6 +218,8 @@ void ShowQuestion() {
 void ShowWordOrderQuestion() {
   Globals& g = G();
   g.XTWordMode = true;
+  g.XTQuestion = true;
+  g.AnswerState = 0;  // as every question shown; word order itself grades nothing
   g.ItemText = "_" + g.ItemText + "_end.";
   g.ExplText += "_end.";
   MarkSentences();
@@ -233,19 +266,15 @@ void ExitExercise(platform::RichTextBox& pane) {
   FormE& e = E();
   g.LookupResult.clear();
   HideRHD();
-  e.Rnen3.SetVisible(false);
-  e.Rnen3.SetTop(g.ScreenH + 100);
+  PutBackdropAway();
+  g.XTQuestion = false;
   const bool topic = g.TopicMode;
   if (topic) {
     ClosePane(pane, e.Frame2);
     ClearVanPhamMarks();
     RestoreCaption();
   } else {
-    if (g.Score > 0 && g.CurSection >= 10 && g.CurSection <= 18) {
-      ShowScore(g.QCount);
-    } else {
-      RestoreCaption();
-    }
+    ShowUnitScoreOrTitle();
     ClosePane(pane, e.Frame1);
     e.Frame1.SetVisible(true);
   }

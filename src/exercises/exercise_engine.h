@@ -27,9 +27,10 @@ void StartExercise();
 void ShuffleQuestions();
 // Hides the question on show and shows the next (NavDir 0), the same (1) or
 // the previous one (above 1); <Next> past the last question of a unit
-// exercise ends it with the score.
+// exercise ends it with the score (the program's title without one).
 void ShowQuestion();
-// Sets a word-order question up as a one-sentence lesson in Rxep.
+// Sets a word-order question up as a one-sentence lesson in Rxep, which
+// then serves the exercise (XTQuestion) rather than a lesson.
 void ShowWordOrderQuestion();
 // Opens the pane of QType in its frame.
 void ShowQuestionPane();
@@ -38,7 +39,8 @@ void PutPaneInFrame(platform::RichTextBox& pane);
 // Closes a question pane in its frame, leaving the backdrop Rnen3 in its
 // place.
 void HideQuestionPane(platform::RichTextBox& pane);
-// Leaves the exercise of a question pane (RABCD, RDT or Rsai).
+// Leaves the exercise of a question pane (RABCD, RDT, Rsai, or Rxep when it
+// serves the exercise), with the backdrop Rnen3 hidden and parked.
 void ExitExercise(platform::RichTextBox& pane);
 // Turns the topic references of ExplText (the backtick mark and a topic
 // number to the line end) into topic titles.

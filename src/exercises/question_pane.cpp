@@ -61,7 +61,12 @@ void ShowScore(std::int32_t total) {
 
 void CountCorrect() {
   Globals& g = G();
-  if (g.AnswerState == 1 && IsUnitSection(g.CurSection) && g.QPos > 0) ++g.Score;
+  if (g.AnswerState != 1 || !IsUnitSection(g.CurSection) || g.QPos <= 0) return;
+  // A question scores once in a run: not when <Back> shows it again after it
+  // was answered, right or wrong.
+  const auto slot = static_cast<std::size_t>(g.QPos);
+  if (slot < g.QAnswered.size() && g.QAnswered[slot]) return;
+  ++g.Score;
 }
 
 void ShowQuestionCaption() { SetCaption(G().CaptionPad + "    Cau " + platform::Str(G().QNumber)); }

@@ -34,7 +34,8 @@ char CodeAt(long long p);
 // neither listening (4) nor a unit (10 to 18). total must be above 0 then.
 void ShowScore(std::int32_t total);
 // Counts the question on show when it was right at the first try in a unit
-// exercise (sections 10 to 18).
+// exercise (sections 10 to 18), unless it was answered when on show before
+// in this run of the exercise.
 void CountCorrect();
 // The caption "    Cau " and QNumber (with its leading blank).
 void ShowQuestionCaption();

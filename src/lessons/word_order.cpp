@@ -7,7 +7,6 @@
 #include "core/word_lookup.h"
 #include "exercises/exercise_engine.h"
 #include "exercises/question_pane.h"
-#include "lessons/structure_topics.h"
 #include "main_window/form_e.h"
 #include "platform/errors.h"
 #include "platform/pane.h"
@@ -362,16 +361,21 @@ void NextXepTuQuestion(RichTextBox& pane) {
 void ExitRxep() {
   Globals& g = G();
   FormE& e = E();
-  if (g.TopicMode) {
-    // A word-order question of an exercise built from structure topics.
-    HideQuestionPane(e.Rxep);
-    if (g.QCount > 1 && g.WordOrderCount < 2) {
-      ShowQuestion();
-    } else {
-      ClearVanPhamMarks();
-      g.WordOrderCount = 0;
-      e.Rnen3.SetVisible(false);
+  if (g.XTQuestion) {
+    // A question of an exercise. In one built from structure topics, Esc on
+    // its first word-order question, before that answer was shown, goes on
+    // with the next question; otherwise Esc ends the exercise as in the
+    // other question panes: with the score of a unit exercise, the focus
+    // back on the exercise's line of the unit's list or on the topic index.
+    if (g.TopicMode) {
+      HideQuestionPane(e.Rxep);
+      if (g.QCount > 1 && g.WordOrderCount < 2) {
+        ShowQuestion();
+        return;
+      }
     }
+    g.WordOrderCount = 0;
+    ExitExercise(e.Rxep);
     return;
   }
   g.LookupResult.clear();

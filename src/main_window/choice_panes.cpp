@@ -1,6 +1,7 @@
 #include "main_window/choice_panes.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "core/clean_word.h"
 #include "core/headword_pane.h"
@@ -14,6 +15,7 @@
 #include "exercises/multiple_choice.h"
 #include "exercises/question_pane.h"
 #include "main_window/form_e.h"
+#include "main_window/question_clicks.h"
 #include "platform/vbrt.h"
 
 namespace lumeran {
@@ -101,38 +103,17 @@ void RABCD_MouseUp(int button, int /*shift*/, double x, double y) {
   Globals& g = G();
   FormE& e = E();
   RichTextBox& pane = e.RABCD;
-  g.MouseX = x;
-  g.MouseY = y;
-  g.CaretPos = pane.SelStart();
-  const std::int32_t pos = g.CaretPos + 1;
-  if (button == kRightButton && g.IgnoreRightUp) {
-    g.IgnoreRightUp = false;
-    return;
-  }
-  if (e.RHDBT.Visible()) HideRHDBT();
-  if (button == kRightButton) {
-    // The simulated left click moves the caret under the pointer; its
-    // release explains what stands there.
-    g.RightClickPending = true;
-    ClickLeft();
-    return;
-  }
+  const std::optional<std::int32_t> at = BeginQuestionRelease(pane, button, x, y, ReleaseTakesDown::kHintBox);
+  if (!at) return;
+  const std::int32_t pos = *at;
+  // The release of the left click that a right click made: the explanation
+  // of what stands there.
   if (button == kLeftButton && g.RightClickPending) {
     HuongDanABCD(pos);
     g.RightClickPending = false;
     return;
   }
-  if (button == kLeftButton && InNextZone(pos)) {
-    g.NavDir = 0;
-    EndTraTuRDOS(pane);
-    ShowQuestion();
-    return;
-  }
-  if (button == kLeftButton && InBackZone(pos)) {
-    g.NavDir += 1;
-    ShowQuestion();
-    return;
-  }
+  if (StepThroughExercise(pane, button, pos)) return;
   if (e.RHD.Visible()) HideRHD();
   if (button != kLeftButton || pos <= 2) return;
   const char code = CodeAt(pos);
@@ -202,37 +183,17 @@ void Rsai_MouseUp(int button, int /*shift*/, double x, double y) {
   Globals& g = G();
   FormE& e = E();
   RichTextBox& pane = e.Rsai;
-  g.MouseX = x;
-  g.MouseY = y;
-  g.CaretPos = pane.SelStart();
-  const std::int32_t pos = g.CaretPos + 1;
-  if (pos < static_cast<std::int32_t>(g.QHeading.size())) return;  // within the heading
-  if (button == kRightButton && g.IgnoreRightUp) {
-    g.IgnoreRightUp = false;
-    return;
-  }
-  if (e.RHDBT.Visible()) HideRHDBT();
-  if (button == kRightButton) {
-    g.RightClickPending = true;
-    ClickLeft();
-    return;
-  }
+  // Clicks within the heading do nothing.
+  const auto heading = static_cast<std::int32_t>(g.QHeading.size());
+  const std::optional<std::int32_t> at = BeginQuestionRelease(pane, button, x, y, ReleaseTakesDown::kHintBox, heading);
+  if (!at) return;
+  const std::int32_t pos = *at;
   if (button == kLeftButton && g.RightClickPending) {
     HuongDanSai(pos, pane);
     g.RightClickPending = false;
     return;
   }
-  if (button == kLeftButton && InNextZone(pos)) {
-    g.NavDir = 0;
-    EndTraTuRDOS(pane);
-    ShowQuestion();
-    return;
-  }
-  if (button == kLeftButton && InBackZone(pos)) {
-    g.NavDir += 1;
-    ShowQuestion();
-    return;
-  }
+  if (StepThroughExercise(pane, button, pos)) return;
   if (e.RHD.Visible()) HideRHD();
   if (button != kLeftButton || pos <= 2) return;
   if (CodeAt(pos - 1) == '@') {

@@ -1,6 +1,7 @@
 #include "main_window/fill_in_pane.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "core/clean_word.h"
 #include "core/headword_pane.h"
@@ -14,6 +15,7 @@
 #include "exercises/hint_box.h"
 #include "exercises/question_pane.h"
 #include "main_window/form_e.h"
+#include "main_window/question_clicks.h"
 #include "platform/vbrt.h"
 
 namespace lumeran {
@@ -23,7 +25,6 @@ namespace {
 namespace vk = platform::vk;
 using platform::kCtrlMask;
 using platform::kLeftButton;
-using platform::kRightButton;
 
 bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -132,6 +133,12 @@ void RDT_KeyPress(int& key_ascii) {
     return;
   }
   if (key == 27 || key == 8) return;
+  // Only a character that shows is written into a blank: Ctrl with a letter
+  // or Tab types a control character, which no answer holds.
+  if (key < ' ' || key == 127) {
+    key_ascii = 0;
+    return;
+  }
   // Overwrite: the typed character takes the place of the one after the
   // caret, so a blank keeps its length.
   rdt.SetSelText(key == ' ' ? Bytes("_") : Bytes(1, static_cast<char>(key)));
@@ -168,39 +175,17 @@ void RDT_MouseUp(int button, int /*shift*/, double x, double y) {
   Globals& g = G();
   FormE& e = E();
   RichTextBox& rdt = e.RDT;
-  g.MouseX = x;
-  g.MouseY = y;
-  g.CaretPos = rdt.SelStart();
-  const std::int32_t pos = g.CaretPos + 1;
-  if (button == kRightButton && g.IgnoreRightUp) {
-    g.IgnoreRightUp = false;
-    return;
-  }
-  if (e.RHDBT.Visible()) HideRHDBT();
-  if (button == kRightButton) {
-    // The simulated left click moves the caret under the pointer; its
-    // release shows the hint there.
-    g.RightClickPending = true;
-    ClickLeft();
-    return;
-  }
+  const std::optional<std::int32_t> at = BeginQuestionRelease(rdt, button, x, y, ReleaseTakesDown::kHintBox);
+  if (!at) return;
+  const std::int32_t pos = *at;
   const bool left = button == kLeftButton;
+  // The release of the left click that a right click made: the hint there.
   if (left && g.RightClickPending && PastHeading(pos)) {
     HoverBlank(pos, rdt);
     g.RightClickPending = false;
     return;
   }
-  if (left && InNextZone(pos)) {
-    g.NavDir = 0;
-    EndTraTuRDOS(rdt);
-    ShowQuestion();
-    return;
-  }
-  if (left && InBackZone(pos)) {
-    g.NavDir += 1;
-    ShowQuestion();
-    return;
-  }
+  if (StepThroughExercise(rdt, button, pos)) return;
   if (e.RHD.Visible()) HideRHD();
   if (!left) return;
   if (BaseWordPromptApplies(pos)) {

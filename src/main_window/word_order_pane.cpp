@@ -10,8 +10,11 @@
 #include "core/speech.h"
 #include "core/text_at_caret.h"
 #include "core/word_lookup.h"
+#include "exercises/exercise_engine.h"
+#include "exercises/question_pane.h"
 #include "lessons/word_order.h"
 #include "main_window/form_e.h"
+#include "main_window/question_clicks.h"
 #include "platform/pane.h"
 #include "platform/runtime.h"
 #include "platform/vbrt.h"
@@ -23,7 +26,6 @@ namespace {
 namespace vk = platform::vk;
 using platform::kCtrlMask;
 using platform::kLeftButton;
-using platform::kRightButton;
 
 constexpr Color kRed = 255;
 
@@ -37,7 +39,14 @@ void GoiRxep() {
   g.XTStep2 = 0;
   FormE& e = E();
   NewXepTuQuestion(e.Rxep);
-  OpenPane(e.Rxep, e.Frame3);
+  // F6 in an exercise's question starts it again where the exercise shows
+  // its questions, not in the lesson's frame, which nothing of the
+  // exercise would take down.
+  if (g.XTQuestion) {
+    PutPaneInFrame(e.Rxep);
+  } else {
+    OpenPane(e.Rxep, e.Frame3);
+  }
 }
 
 void Rxep_DblClick() { G().DblClickFlag = true; }
@@ -110,29 +119,25 @@ void Rxep_MouseUp(int button, int /*shift*/, double x, double y) {
   FormE& e = E();
   RichTextBox& rxep = e.Rxep;
   WordOrderVars& v = WordOrder();
-  g.MouseX = x;
-  g.MouseY = y;
-  g.CaretPos = rxep.SelStart();
-  const std::int32_t pos = g.CaretPos + 1;
-  if (button == kRightButton && g.IgnoreRightUp) {
-    g.IgnoreRightUp = false;
-    return;
-  }
-  if (e.RHD.Visible()) HideRHD();
-  if (button == kRightButton) {
-    // The simulated left click puts the caret under the pointer; its
-    // release carries the word there.
-    g.RightClickPending = true;
-    ClickLeft();
-    return;
-  }
+  // A right click's simulated left click puts the caret under the pointer;
+  // its release carries the word there.
+  const std::optional<std::int32_t> at = BeginQuestionRelease(rxep, button, x, y, ReleaseTakesDown::kWordPopup);
+  if (!at) return;
+  const std::int32_t pos = *at;
   if (rxep.SelColor() == std::optional<Color>(kRed)) {
-    // The navigation line. The zones are read before either step: a new
-    // sentence writes a new line whose <Back> may stand where <Next> was
-    // clicked, and taking that for a second click would leave the <Back>
-    // count at 1, so that every later sentence skips one.
-    const bool next = g.NextStart <= pos && pos <= g.NextEnd;
-    const bool back = g.BackStart < pos && pos <= g.BackEnd;
+    // The navigation line. An exercise's question goes on through the
+    // exercise, as the other question panes do; a lesson goes on to
+    // another of its sentences.
+    if (g.XTQuestion) {
+      StepThroughExercise(rxep, button, pos);
+      return;
+    }
+    // The zones are read before either step: a new sentence writes a new
+    // line whose <Back> may stand where <Next> was clicked, and taking that
+    // for a second click would leave the <Back> count at 1, so that every
+    // later sentence skips one.
+    const bool next = InNextZone(pos);
+    const bool back = InBackZone(pos);
     if (next) {
       g.XTStep2 = 0;
       NextXepTuQuestion(rxep);

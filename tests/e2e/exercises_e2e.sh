@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
-# A unit exercise answered as a learner would, on the sample data (1024 x
-# 768): unit 5's button opens its list and Enter its first exercise. Each
+# Unit exercises answered as a learner would, on the sample data (1024 x
+# 768). First unit 3's first exercise, whose questions are fill-ins and one
+# word-order question: one fill-in typed right, the others graded empty and
+# passed with Enter, the word-order question's answer shown with Enter and
+# left with <Next>; past the last question the caption shows the score and
+# the list its line; Esc shows the menu with all eighteen buttons. Then
+# unit 5's button opens its list (its lines on show) and Enter its first
+# exercise. Each
 # question's number comes from the window caption, its kind and answers from
 # the builder's dump of the built store. The first run answers a fill-in
 # (typed, Enter), a multiple-choice question (a click on an option's label)
@@ -112,6 +118,19 @@ hint_box_shown() {
 }
 hint_box_gone() { [ "$(count_colour "$1" "$RED" "1024x745+0+0")" -lt 4000 ]; }
 is_menu() { [ "$(pixel "$1" 300 217)" != "$(pixel "$1" 150 217)" ]; }
+# How many of the eighteen menu buttons show: across the middle of a face
+# its black caption, at its left end no white of a pane or backdrop laid
+# over it (the background alone shows neither).
+buttons_on_show() {
+  local b x y n=0 dark edge
+  for ((b = 1; b <= 18; b++)); do
+    read -r x y < <(menu_button_xy "$b")
+    dark=$(convert "$1" -crop "250x1+$((x - 125))+$y" +repage -format '%[fx:int(255*minima.r)]' info:)
+    edge=$(convert "$1" -format "%[fx:int(255*(p{$((x - 128)),$y}.r+p{$((x - 128)),$y}.g+p{$((x - 128)),$y}.b))]" info:)
+    [ "$dark" -lt 60 ] && [ "$edge" -lt 720 ] && n=$((n + 1))
+  done
+  echo "$n"
+}
 has_selected_line() { [ "$(count_colour "$1" "$HIGHLIGHT")" -gt 1000 ]; }
 
 # ---- the caption and the store -------------------------------------------------------
@@ -119,6 +138,16 @@ has_selected_line() { [ "$(count_colour "$1" "$HIGHLIGHT")" -gt 1000 ]; }
 caption() { "$XDRIVER" name "$win"; }
 # The question number in the caption "...    Cau  N" (nothing before one).
 caption_question() { caption | sed -n 's/.*Cau *\([0-9][0-9]*\)\]$/\1/p'; }
+# Waits up to 6 s for the caption to read $1 (without its brackets and
+# leading blanks); fails saying "$2 the caption reads ..." otherwise.
+wait_caption() {
+  local i
+  for ((i = 0; i < 30; i++)); do
+    [ "$(caption | sed 's/^\[ *//; s/\]$//')" = "$1" ] && return 0
+    sleep 0.2
+  done
+  fail "$2 the caption reads $(caption), not \"$1\""
+}
 # Waits for a question caption other than $1 and prints its number.
 next_question() {
   local i q
@@ -129,9 +158,10 @@ next_question() {
   done
   fail "no new question in the caption (it reads $(caption))"
 }
-# The k-th question (from 1) of the dumped unit 5: its kind, then its body.
+# The k-th question (from 1) of the dumped unit in $UNIT (unit 5 unless
+# set): its kind, then its body.
 question_of() {
-  awk -v k="$1" '/^@@ Q /{ n++; on = (n == k); if (on) print $3; next } /^@@ /{ on = 0 } on' "$UNIT5"
+  awk -v k="$1" '/^@@ Q /{ n++; on = (n == k); if (on) print $3; next } /^@@ /{ on = 0 } on' "${UNIT:-$UNIT5}"
 }
 # Of a fill-in: "offset answer" for each blank, the offset of its "*" in
 # the question text (a line end counting one) and its first alternative.
@@ -240,11 +270,60 @@ sleep 0.5
 
 # Unit 5's button (the fifth of the second column) and Enter.
 open_exercise() {
-  xdotool mousemove 650 402 click 1
-  shot_until "list$1" "no exercise list of unit 5" has_selected_line >/dev/null
+  local f
+  click_menu_button 14
+  f=$(shot_until "list$1" "no exercise list of unit 5" has_selected_line)
+  # Its two lines, "Bai Tap 1" and "Bai Tap 2", on show.
+  [ "$(text_lines "$f" | wc -l)" -eq 2 ] || fail "unit 5's list shows $(text_lines "$f" | wc -l) lines, not 2 ($f)"
   xdotool key Return
   next_question ""
 }
+
+# ---- unit 3's first exercise, through its word-order question, to the score ----------
+
+# The answer of a word-order question, shown under its closing line.
+more_lines() { [ "$(text_lines "$1" | wc -l)" -gt "$lines_before" ]; }
+
+UNIT="$WORK/dump/questions/unit3.txt"
+BASE3=$(od -An -v -t d2 -N 4 "$DATA/data.Muc" | awk '{ for (i = 1; i <= NF; i++) s += $i } END { print s }')
+click_menu_button 12
+shot_until unit3-list "no exercise list of unit 3" has_selected_line >/dev/null
+xdotool key Return
+q=$(next_question "")
+right=0 word_order=0
+for ((n = 1; n <= 25; n++)); do
+  k=$((q - BASE3))
+  [ "$k" -ge 1 ] && [ "$k" -le 25 ] || fail "question $q is not one of exercise 1 of unit 3"
+  kind=$(question_of "$k" | head -n 1)
+  case "$kind" in
+    3)
+      sleep 0.4
+      before=$(shot unit3-word-order)
+      lines_before=$(text_lines "$before" | wc -l)
+      xdotool key Return
+      shot_until unit3-word-order-answer "Enter showed no answer of word-order question $q" more_lines >/dev/null
+      click_nav unit3-word-order-next 2
+      word_order=1
+      ;;
+    4 | 5)
+      if [ "$right" -eq 0 ]; then
+        sleep 0.3
+        type_fill_in "$k" right
+        right=1
+      fi
+      xdotool key Return Return  # graded, then the next question
+      ;;
+    *) fail "question $k of unit 3's first exercise is of kind $kind" ;;
+  esac
+  [ "$n" -lt 25 ] && q=$(next_question "$q")
+done
+[ "$word_order" -eq 1 ] || fail "unit 3's first exercise showed no word-order question"
+wait_caption "Ban da lam dung  1/25 = 4%" "after unit 3's exercise"
+shot_until unit3-score "unit 3's list shows no selected line after its exercise" has_selected_line >/dev/null
+back_to_menu 3
+f=$(shot unit3-menu)
+[ "$(buttons_on_show "$f")" -eq 18 ] || fail "after unit 3's exercise $(buttons_on_show "$f") of 18 menu buttons show ($f)"
+unset UNIT
 
 # ---- first run: right and wrong answers of each kind, hints, <Back>, Esc -----------
 
@@ -313,6 +392,8 @@ while :; do
         [ "$(caption_question)" = "$q" ] || fail "<Back> after <Next> showed question $(caption_question), not $q"
         [ "$(grey_options "$again")" -eq 0 ] || fail "<Back> after <Next> did not show the question afresh"
         back_checked=1
+        # Answered wrong before <Back>: no point for this question now.
+        answered_before=1
         before="$again"
       fi
       how=right
@@ -333,7 +414,8 @@ while :; do
       sleep 0.4
       after=$(shot "choice-$how-after")
       [ "$(grey_options "$after")" -eq 3 ] || fail "the right option does not grey the three others"
-      [ "$how" = right ] && right=$((right + 1))
+      [ "$how" = right ] && [ -z "${answered_before:-}" ] && right=$((right + 1))
+      answered_before=
       done_[choice_$how]=1
       click_nav choice-next 2
       ;;
@@ -408,12 +490,7 @@ for ((n = 1; n <= 25; n++)); do
   esac
   [ "$n" -lt 25 ] && q=$(next_question "$q")
 done
-score="Ban da lam dung  $right/25 = $((right * 4))%"
-for ((i = 0; i < 30; i++)); do
-  [ "$(caption | sed 's/^\[ *//; s/\]$//')" = "$score" ] && break
-  sleep 0.2
-done
-[ "$(caption | sed 's/^\[ *//; s/\]$//')" = "$score" ] || fail "at the end the caption reads $(caption), not \"$score\""
+wait_caption "Ban da lam dung  $right/25 = $((right * 4))%" "at the end"
 shot_until score-at-end "the list does not have the focus at the end" has_selected_line >/dev/null
 
 "$XDRIVER" close "$win"

@@ -210,37 +210,6 @@ esc_to_menu() {
   done
   shot_until "$name-menu" "Esc did not lead back to the menu from $name" is_menu >/dev/null
 }
-# Esc until the menu shows. A word-order question left with Esc gives the
-# focus back to the lesson pane, which a unit's exercise has not opened, so
-# the unit's list stays without the focus and over the menu buttons: the
-# close box and Yes then end the run (saving as Esc and Yes do) and the
-# tutor is started again for what is left of the walk.
-leave_unit() {
-  local u="$1" i f
-  for ((i = 0; i < 4; i++)); do
-    f=$(shot "unit$u-esc$i")
-    is_menu "$f" && return 0
-    xdotool key Escape
-    sleep 0.6
-  done
-  # With a pane on show the close box ends the run at once; over the menu
-  # it asks first.
-  "$XDRIVER" close "$win"
-  for ((i = 0; i < 30; i++)); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    if box=$("$XDRIVER" waitexact "LUMERAN 2.4" 1 2>/dev/null); then
-      xdotool windowfocus --sync "$box" key Return
-    fi
-    sleep 0.2
-  done
-  wait_tutor_exit 15
-  [ "$TUTOR_STATUS" -eq 0 ] || fail "exit status $TUTOR_STATUS after unit $u's word order"
-  [ ! -s "$WORK/tutor.log" ] || fail "the tutor wrote on its error output: $(head -c 400 "$WORK/tutor.log")"
-  start "$DATA"
-  shot_until "unit$u-restart" "no menu after the restart" is_menu >/dev/null
-  xdotool windowfocus --sync "$win"
-  sleep 0.5
-}
 start() {
   start_tutor "$1"
   win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
@@ -518,7 +487,9 @@ for unit in 1 2 3 4 5 6 7 8 9; do
     done
     answered_since "$q" "$a" || fail "unit $unit: a click on the first choice changed nothing"
   fi
-  leave_unit "$unit"
+  # Esc leaves any kind of question, a word-order one too, for the list,
+  # and the list for the menu.
+  esc_to_menu "unit$unit" 4
 done
 
 # ---- Esc and Yes: the end, status 0, nothing on the error output.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "core/panes.h"
 #include "core/program.h"
@@ -14,6 +15,7 @@
 #include "exercises/exercise_engine.h"
 #include "exercises/question_store.h"
 #include "lessons/structure_topics.h"
+#include "lessons/word_order.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/vbrt.h"
@@ -62,6 +64,58 @@ class ExerciseEngineTest : public ExerciseTest {
     lumeran::ShowQuestion();
   }
   int OnShow() const { return G().QList[static_cast<std::size_t>(G().QPos)]; }
+  Bytes QuestionCaption(int slot) const {
+    return G().CaptionPad + "    Cau " + platform::Str(G().QList[static_cast<std::size_t>(slot)]);
+  }
+  // Opens unit n with its button and its exercise b with Enter on the line.
+  void OpenUnitExercise(int n, int b) {
+    e().But(n + 9).Click();
+    env().Pump();
+    ASSERT_TRUE(e().RN1.HasFocus());
+    const Bytes list = e().RN1.Text();
+    std::size_t at = 0;
+    for (int k = 1; k < b; ++k) at = list.find('\r', at) + 1;
+    e().RN1.SetSelStart(static_cast<int>(at) + 2);
+    env().Key(vk::kReturn, 13);
+    env().Pump();
+    ASSERT_EQ(G().CurItem, b);
+  }
+  // The question pane on show.
+  RichTextBox* PaneOnShow() {
+    for (RichTextBox* p : {&e().RABCD, &e().Rsai, &e().RDT, &e().Rxep})
+      if (p->Visible()) return p;
+    return nullptr;
+  }
+  // A click on "<Next>" or "<Back>" of the pane on show.
+  void ClickNext() {
+    RichTextBox* pane = PaneOnShow();
+    ASSERT_NE(pane, nullptr);
+    env().ClickChar(*pane, G().NextStart + 2);
+  }
+  void ClickBack() {
+    RichTextBox* pane = PaneOnShow();
+    ASSERT_NE(pane, nullptr);
+    env().ClickChar(*pane, G().BackStart + 2);
+  }
+  // Brings the first question from slot `slot` on that `is` picks into that
+  // slot (the exercise's order otherwise kept).
+  template <class Pick>
+  void PutInSlot(int slot, Pick is) {
+    auto& l = G().QList;
+    for (int k = slot; k <= G().QCount; ++k) {
+      if (is(l[static_cast<std::size_t>(k)])) {
+        std::swap(l[static_cast<std::size_t>(slot)], l[static_cast<std::size_t>(k)]);
+        return;
+      }
+    }
+    FAIL() << "no such question from slot " << slot;
+  }
+  // The kind of a question of unit 3, whose five questions of each kind
+  // come in turn: multiple choice, find the error, word order, fill-in,
+  // fill-in with base words.
+  static int Unit3Kind(int q) { return (q - exercisetest::kUnit3Base - 1) % 5 + 1; }
+  // Whether the backdrop behind the question panes is out of the way.
+  bool BackdropAway() { return !e().Rnen3.Visible() && e().Rnen3.Top() == G().ScreenH + 100; }
   // An exercise of question q alone.
   void AskOnly(int q) {
     G().QList.assign({0, q});
@@ -185,9 +239,11 @@ TEST_F(ExerciseEngineTest, NextAfterTheLastQuestionEndsAUnitExerciseWithItsScore
     EXPECT_TRUE(e().RN1.Visible());
     EXPECT_TRUE(e().RN1.HasFocus());
     EXPECT_EQ(G().QPos, 1);
-    // The score when there is one; the caption of the last question stays
-    // otherwise.
-    EXPECT_EQ(e().Caption(), score ? G().CaptionPad + "Ban da lam dung  7/25 = 28%" : last_caption);
+    // The score when there is one; the program's title otherwise, not the
+    // caption of the last question.
+    EXPECT_NE(last_caption, G().AppTitle);
+    EXPECT_EQ(e().Caption(), score ? G().CaptionPad + "Ban da lam dung  7/25 = 28%" : G().AppTitle);
+    EXPECT_TRUE(BackdropAway());
   }
 }
 
@@ -388,6 +444,113 @@ TEST_F(ExerciseEngineTest, AHintReferenceOpensItsTopicOverTheQuestion) {
   EXPECT_FALSE(e().Frame3.Visible());
   EXPECT_FALSE(e().Frame2.Visible());
   EXPECT_TRUE(e().RHDBT.HasFocus());
+}
+
+// A word-order question in a unit exercise, at both designed screen sizes:
+// <Next> and <Back> go on through the exercise as in the other question
+// panes, F6 keeps the pane where the exercise shows it, and Esc ends the
+// exercise with its score, the focus on the exercise's line of the list.
+class UnitWordOrderTest : public ExerciseEngineTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  void SetUp() override { Start(GetParam().first, GetParam().second); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, UnitWordOrderTest, ::testing::Values(std::pair{800, 600}, std::pair{1024, 768}));
+
+TEST_P(UnitWordOrderTest, NextAndBackGoThroughTheExerciseAndEscEndsItWithTheScore) {
+  OpenUnitExercise(3, 1);
+  ASSERT_EQ(G().QCount, 25);
+  // A multiple-choice question next, then a word-order question.
+  PutInSlot(2, [](int q) { return Unit3Kind(q) == 1; });
+  PutInSlot(3, [](int q) { return Unit3Kind(q) == 3; });
+  ClickNext();
+  ASSERT_TRUE(e().RABCD.Visible());
+  env().ClickChar(e().RABCD, static_cast<int>(G().CodeMask.find('9')) + 1);  // the right option's label
+  ASSERT_EQ(G().Score, 1);
+  ClickNext();
+  ASSERT_TRUE(e().Rxep.Visible());
+  ASSERT_TRUE(e().Rxep.HasFocus());
+  EXPECT_TRUE(e().Frame1.Visible());
+  EXPECT_EQ(e().Caption(), QuestionCaption(3));
+
+  // Enter shows the answer; <Next> goes on to the next question.
+  env().Key(vk::kReturn, 13);
+  EXPECT_TRUE(lumeran::WordOrder().XTAnswerShown);
+  ClickNext();
+  EXPECT_EQ(G().QPos, 4);
+  EXPECT_FALSE(e().Rxep.Visible());
+  ASSERT_NE(PaneOnShow(), nullptr);
+  EXPECT_TRUE(PaneOnShow()->HasFocus());
+  EXPECT_EQ(e().Caption(), QuestionCaption(4));
+  // <Back> shows that question afresh, a second <Back> the word-order
+  // question, and <Back> there the question before it.
+  ClickBack();
+  EXPECT_EQ(G().QPos, 4);
+  ClickBack();
+  EXPECT_EQ(G().QPos, 3);
+  ASSERT_TRUE(e().Rxep.Visible());
+  EXPECT_TRUE(e().Rxep.HasFocus());
+  ClickBack();
+  EXPECT_EQ(G().QPos, 2);
+  EXPECT_TRUE(e().RABCD.Visible());
+  EXPECT_FALSE(e().Rxep.Visible());
+  ClickNext();
+  ASSERT_TRUE(e().Rxep.Visible());
+
+  // F6 starts the question again without the word line, in the exercise's
+  // frame.
+  env().Key(vk::kF6);
+  EXPECT_FALSE(G().XTWordMode);
+  EXPECT_TRUE(e().Rxep.Visible());
+  EXPECT_FALSE(e().Frame3.Visible());
+
+  env().Key(vk::kEscape, 27);
+  env().Pump();  // the list selects its line with simulated keys
+  EXPECT_FALSE(e().Rxep.Visible());
+  EXPECT_TRUE(e().Frame1.Visible());
+  EXPECT_FALSE(e().Frame3.Visible());
+  EXPECT_TRUE(e().RN1.Visible());
+  EXPECT_TRUE(e().RN1.HasFocus());
+  EXPECT_EQ(e().RN1.SelStart(), 0);
+  EXPECT_EQ(e().RN1.SelText(), X1("\tBài Tập  1"));
+  EXPECT_EQ(e().Caption(), G().CaptionPad + "Ban da lam dung  1/25 = 4%");
+  EXPECT_TRUE(BackdropAway());
+  // Keys reach the list again.
+  env().Key(vk::kDown);
+  EXPECT_GT(e().RN1.SelStart(), 0);
+}
+
+TEST_F(ExerciseEngineTest, EveryEndOfAnExerciseTakesTheBackdropAwayAndPutsTheCaptionBack) {
+  // A topic exercise whose second question is a word-order question: its
+  // answer shown, Esc ends the exercise.
+  StartTopicExercise({3});
+  G().QList[2] = exercisetest::kUnit3Base + 3;
+  ClickNext();
+  ASSERT_TRUE(e().Rxep.Visible());
+  ASSERT_TRUE(e().Frame2.Visible());
+  env().Key(vk::kReturn, 13);
+  env().Key(vk::kEscape, 27);
+  EXPECT_FALSE(e().Rxep.Visible());
+  EXPECT_FALSE(e().Frame2.Visible());
+  EXPECT_TRUE(e().RVP1.HasFocus());
+  EXPECT_EQ(e().Caption(), G().AppTitle);
+  EXPECT_TRUE(BackdropAway());
+  EXPECT_EQ(lumeran::VanPham().VPFlag[3], lumeran::kTopicMarkable);
+  env().Key(vk::kEscape, 27);  // the structure section left
+  EXPECT_FALSE(e().RVP1.Visible());
+
+  // A unit exercise passed with <Next> to its end, without a point.
+  OpenUnitExercise(1, 1);
+  for (int k = 0; k < 25; ++k) ClickNext();
+  env().Pump();
+  EXPECT_EQ(PaneOnShow(), nullptr);
+  EXPECT_TRUE(e().RN1.HasFocus());
+  EXPECT_FALSE(e().RDOS.Visible()) << "the hint shown as the exercise opened";
+  EXPECT_EQ(e().Caption(), G().AppTitle);
+  EXPECT_TRUE(BackdropAway());
+  env().Key(vk::kEscape, 27);  // the list left for the menu
+  EXPECT_FALSE(e().RN1.Visible());
+  EXPECT_TRUE(BackdropAway());
 }
 
 }  // namespace

@@ -114,8 +114,10 @@ inline const fs::path& ExerciseFolder() {
 
 class ExerciseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    env_ = std::make_unique<testsupport::ProgramEnv>(1024, 768);
+  void SetUp() override { Start(1024, 768); }
+  // The tutor on a screen of the given size in pixels.
+  void Start(int width_px, int height_px) {
+    env_ = std::make_unique<testsupport::ProgramEnv>(width_px, height_px);
     fs::copy(ExerciseFolder(), env_->dir().path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     ASSERT_FALSE(env_->RunMain().ended);
     for (int n = 1; n <= 18; ++n) E().But(n).SetVisible(true);

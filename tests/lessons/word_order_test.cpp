@@ -295,6 +295,7 @@ TEST_F(WordOrderTest, EscInATopicExerciseEndsItAfterItsLastOrAnsweredWordOrderQu
   for (const Case c : {Case{1, 1}, Case{3, 2}}) {
     SCOPED_TRACE(c.questions);
     topics.VPFlag[5] = lumeran::kTopicMarked;
+    G().XTQuestion = true;  // as the engine sets a word-order question up
     G().QCount = c.questions;
     G().WordOrderCount = c.word_order_count;
     rxep().SetVisible(true);

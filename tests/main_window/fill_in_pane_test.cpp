@@ -55,6 +55,24 @@ TEST_F(FillInPaneTest, TypingOverwritesTheBlanksOnlyAndStopsAtTheirEnd) {
   EXPECT_EQ(BlankText(1), "_se_k");
 }
 
+TEST_F(FillInPaneTest, OnlyCharactersThatShowAreWrittenIntoABlank) {
+  Ask(kindstest::kTwoBlanks);
+  TypeText("s");
+  // Ctrl with a letter types a control character, as Tab does.
+  env().KeyDown(vk::kControl);
+  env().Pump();
+  Type('V', 22);
+  Type('A', 1);
+  env().KeyUp(vk::kControl);
+  env().Pump();
+  Type(vk::kTab, 9);
+  TypeText("e");
+  EXPECT_EQ(BlankText(1), "_se__");
+  EXPECT_TRUE(rdt().HasFocus());
+  Type(vk::kReturn, 13);
+  EXPECT_EQ(G().AnswerState, -1) << "the second blank is still empty";
+}
+
 TEST_F(FillInPaneTest, BackspaceTurnsTheCharacterBeforeTheCaretIntoAnUnderscore) {
   struct Case {
     const char* where;

@@ -1,0 +1,41 @@
+// The steps that the MouseUp of the question panes (fill-in RDT, multiple
+// choice RABCD, find the error Rsai, and word order Rxep) share: the
+// release recorded, the right click handed over to a simulated left click,
+// what stands over the pane taken down, and <Next> and <Back> of the
+// closing line. Each pane's own steps follow in its handler.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+class RichTextBox;
+}
+
+namespace lumeran {
+
+// What a release over a question pane takes down first: the hint box (the
+// fill-in, multiple-choice and find-the-error panes) or the word pop-up
+// (the word-order pane).
+enum class ReleaseTakesDown { kHintBox, kWordPopup };
+
+// The beginning of a question pane's MouseUp. The pointer (MouseX, MouseY)
+// and the caret (CaretPos) are recorded, and the pane position, caret + 1,
+// is returned for the pane's own steps, unless the release ends here:
+// - at a position below `inert` (the find-the-error pane ignores clicks
+//   within its heading);
+// - a right release that the closing of a pop-up asked to ignore;
+// - any other right release: once `takes_down` is down, it becomes a
+//   simulated left click at the pointer with RightClickPending set, so
+//   that the caret moves first and that click's release does the right
+//   button's work where the caret then stands.
+std::optional<std::int32_t> BeginQuestionRelease(platform::RichTextBox& pane, int button, double x, double y,
+                                                 ReleaseTakesDown takes_down, std::int32_t inert = 0);
+
+// A left release on "<Next>" or "<Back>" of the closing line goes on
+// through the exercise: the next question, or (each <Back> since the last
+// <Next>) the same question afresh, then the ones before it. Returns
+// whether pos (caret + 1) was on either word.
+bool StepThroughExercise(platform::RichTextBox& pane, int button, std::int32_t pos);
+
+}  // namespace lumeran
