@@ -252,7 +252,10 @@ void R2_KeyUp(int& key_code, int shift) {
   HideRHD();
   if (shift != kCtrlMask) EndTraTuRDOS(e.R2);
   if (key_code == vk::kF6) {
+    // The lesson's own exercise, on its sentences: whatever question pane an
+    // exercise left open elsewhere, this one serves the lesson.
     g.XTWordMode = true;
+    g.XTQuestion = false;
     GoiRxep();
     ShowHelpRDOS(e.Rxep);
   } else if (key_code == vk::kF9) {

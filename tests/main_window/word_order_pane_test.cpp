@@ -581,6 +581,9 @@ TEST_F(WordOrderPaneTest, SentencesWithNumbersAndLonePunctuationCanBeCompleted) 
       lumeran::ShowWordOrderQuestion();
       ASSERT_EQ(v.XTSentence, c.sentence);
       check(c);
+      // No exercise runs around the question here: the pane goes back to
+      // serving lessons, as at the end of an exercise.
+      G().XTQuestion = false;
     }
   }
 }
