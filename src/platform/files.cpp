@@ -78,6 +78,17 @@ bool FileExists(std::string_view program_path) {
   return std::filesystem::exists(st) && !std::filesystem::is_directory(st);
 }
 
+long long FileLen(std::string_view program_path) {
+  const auto path = ResolvePath(program_path);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int err = errno;
+    Fail(err == ENOENT || err == ENOTDIR ? ErrorKind::kFileNotFound : ErrorKind::kFileIo, path, "cannot look at", err);
+  }
+  if (S_ISDIR(st.st_mode)) Fail(ErrorKind::kFileIo, path, "a folder, not a file:", 0);
+  return static_cast<long long>(st.st_size);
+}
+
 void Kill(std::string_view program_path) {
   const auto path = ResolvePath(program_path);
   if (::unlink(path.c_str()) == 0) return;
@@ -121,13 +132,24 @@ void WriteFileAtomically(std::string_view program_path, std::string_view bytes) 
 
 RecordFile::~RecordFile() { Close(); }
 
-void RecordFile::Open(std::string_view program_path, int record_length) {
+void RecordFile::Open(std::string_view program_path, int record_length, Missing missing) {
   if (IsOpen()) InvalidCall("record file already open: " + path_.string());
   if (record_length < 1) InvalidCall("record length must be at least 1");
   const auto path = ResolvePath(program_path);
 
   bool writable = true;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const int create = missing == Missing::kCreate ? O_CREAT : 0;
+  int fd = ::open(path.c_str(), O_RDWR | create | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == ENOENT && !create) {
+    absent_ = true;
+    writable_ = false;
+    record_length_ = record_length;
+    length_ = 0;
+    eof_ = false;
+    path_ = path;
+    blocks_.clear();
+    return;
+  }
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     const int err = errno;
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -160,6 +182,7 @@ void RecordFile::Open(std::string_view program_path, int record_length) {
 void RecordFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  absent_ = false;
   writable_ = false;
   length_ = 0;
   eof_ = false;
@@ -168,7 +191,7 @@ void RecordFile::Close() {
 }
 
 void RecordFile::CheckOpen() const {
-  if (fd_ < 0) InvalidCall("record file not open");
+  if (!IsOpen()) InvalidCall("record file not open");
 }
 
 long long RecordFile::LengthBytes() const {
@@ -226,6 +249,7 @@ void RecordFile::Read(long long offset, long long n, char* out) {
 }
 
 void RecordFile::Write(long long offset, const char* data, long long n, long long record_end) {
+  if (absent_) Fail(ErrorKind::kFileIo, path_, "missing, so not written:", 0);
   if (!writable_) Fail(ErrorKind::kFileIo, path_, "file is read-only:", 0);
   if (!WriteAll(fd_, data, static_cast<std::size_t>(n), static_cast<off_t>(offset))) {
     Fail(ErrorKind::kFileIo, path_, "cannot write", errno);
@@ -325,12 +349,12 @@ void CheckNumber(int number) {
 }
 }  // namespace
 
-RecordFile& FileTable::Open(int number, std::string_view program_path, int record_length) {
+RecordFile& FileTable::Open(int number, std::string_view program_path, int record_length, Missing missing) {
   CheckNumber(number);
   auto& slot = files_[static_cast<std::size_t>(number)];
   if (slot) InvalidCall("file number " + std::to_string(number) + " already open");
   auto file = std::make_unique<RecordFile>();
-  file->Open(program_path, record_length);
+  file->Open(program_path, record_length, missing);
   slot = std::move(file);
   return *slot;
 }
