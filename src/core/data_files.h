@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/globals.h"
 
@@ -46,9 +47,19 @@ enum KcuRecord : int {
 // AppPath followed by a name that begins with a backslash ("\data.Kcu").
 Bytes AppFile(const char* name_with_backslash);
 
-// Opens the fourteen files that stay open (creating missing ones empty) and
-// applies the saved sound settings.
+// Opens the fourteen files that stay open and applies the saved sound
+// settings. The learner's own files ("\data.Kcu", "\data.c") are created
+// when missing; a missing content store is not: it reads as empty, and the
+// section that needs it says which file is missing (StoreReady).
 void OpenDataFiles();
+
+// Tells the learner in a timed message that the file `name` ("data.bt") is
+// missing from the data folder, the folder named in full.
+void ShowMissingFile(const Bytes& name);
+// Whether a store can be read: true when each of its files ("data.vbt",
+// "data.bt") is in the folder and not empty. Otherwise the first that is
+// missing or empty is named by ShowMissingFile, and the caller opens nothing.
+bool StoreReady(std::initializer_list<const char*> names);
 
 // A record of the open settings file.
 std::int32_t ReadSetting(int record);

@@ -173,7 +173,7 @@ void LoadDictD() {
 
   platform::RecordFile* vt = nullptr;
   try {
-    vt = &Files().Open(kFileLoader, AppFile("\\dataD.vt"), 4);
+    vt = &Files().Open(kFileLoader, AppFile("\\dataD.vt"), 4, platform::Missing::kReadAsEmpty);
   } catch (const platform::PlatformError&) {
   }
   for (std::int32_t k = 1; k <= j; ++k) {
@@ -189,7 +189,7 @@ void LoadDictD() {
 
 void LoadDictPositions() {
   DictIndexTable& index = Vars().DictIndex;
-  platform::RecordFile& mtd = Files().Open(kFileLoader, AppFile("\\data.mtd"), 8);
+  platform::RecordFile& mtd = Files().Open(kFileLoader, AppFile("\\data.mtd"), 8, platform::Missing::kReadAsEmpty);
   ShowLoadStep();
   for (std::int32_t i = 1; i <= kDictPositions; ++i) {
     // Records past the end of a short file read as zeros: no entry.

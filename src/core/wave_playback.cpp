@@ -27,7 +27,7 @@ struct WaveTableFile {
   platform::FileTable& files;
   platform::RecordFile& file;
   explicit WaveTableFile(platform::FileTable& table)
-      : files(table), file(table.Open(kFileWaveTable, AppFile("\\DataS"), 4)) {}
+      : files(table), file(table.Open(kFileWaveTable, AppFile("\\DataS"), 4, platform::Missing::kReadAsEmpty)) {}
   ~WaveTableFile() { files.Close(kFileWaveTable); }
   WaveTableFile(const WaveTableFile&) = delete;
   WaveTableFile& operator=(const WaveTableFile&) = delete;
