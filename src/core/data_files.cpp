@@ -65,20 +65,24 @@ void ShowMissingFile(const Bytes& name) {
   ShowMsg("Thi\xc9u file " + name + " trong th\x9f m\xfc" "c " + G().AppPath, kMissingFileMessageMs);
 }
 
-bool StoreReady(std::initializer_list<const char*> names) {
+const char* MissingStoreFile(std::initializer_list<const char*> names) {
   for (const char* name : names) {
-    const Bytes path = G().AppPath + "\\" + name;
     long long length = 0;
     try {
-      length = platform::FileLen(path);
+      length = platform::FileLen(G().AppPath + "\\" + name);
     } catch (const platform::PlatformError&) {
       // Missing, or nothing that can be read: the same to the learner.
     }
-    if (length > 0) continue;
-    ShowMissingFile(name);
-    return false;
+    if (length <= 0) return name;
   }
-  return true;
+  return nullptr;
+}
+
+bool StoreReady(std::initializer_list<const char*> names) {
+  const char* missing = MissingStoreFile(names);
+  if (!missing) return true;
+  ShowMissingFile(missing);
+  return false;
 }
 
 std::int32_t ReadSetting(int record) {

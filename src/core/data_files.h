@@ -56,9 +56,12 @@ void OpenDataFiles();
 // Tells the learner in a timed message that the file `name` ("data.bt") is
 // missing from the data folder, the folder named in full.
 void ShowMissingFile(const Bytes& name);
-// Whether a store can be read: true when each of its files ("data.vbt",
-// "data.bt") is in the folder and not empty. Otherwise the first that is
-// missing or empty is named by ShowMissingFile, and the caller opens nothing.
+// The first of a store's files ("data.vbt", "data.bt") that is missing from
+// the folder or empty; nullptr when every one is there.
+const char* MissingStoreFile(std::initializer_list<const char*> names);
+// Whether a store can be read: true when each of its files is in the folder
+// and not empty. Otherwise the first that is missing or empty is named by
+// ShowMissingFile, and the caller opens nothing.
 bool StoreReady(std::initializer_list<const char*> names);
 
 // A record of the open settings file.

@@ -148,6 +148,17 @@ std::int32_t LetterStart(int k) { return k >= 1 && k <= 27 ? Vars().LetterStart[
 
 int LoadStep() { return Vars().LoadStep; }
 
+bool DictionaryFilesReady(std::initializer_list<const char*> names) {
+  const char* missing = MissingStoreFile(names);
+  if (!missing) return true;
+  std::vector<Bytes>& told = Vars().MissingTold;
+  if (std::find(told.begin(), told.end(), missing) == told.end()) {
+    told.emplace_back(missing);
+    ShowMissingFile(missing);
+  }
+  return false;
+}
+
 // ---- loading ----------------------------------------------------------------------
 
 void LoadDictD() {

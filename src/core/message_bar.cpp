@@ -239,6 +239,9 @@ void TraTuRDOS(RichTextBox& pane) {
   RichTextBox& bar = e.RDOS;
   HideRHD();
   if (bar.Top() == 0) ExitRDOS(pane);
+  // Without its files the second dictionary would call every word unknown:
+  // the learner is told which file is missing instead.
+  if (!DictionaryFilesReady({"datatuD.txt", "dataD.vt", "dataD.av"})) return;
   g.CaretPos = pane.SelStart();
   SelectWordInLesson(pane);
   const Bytes word = platform::LCase(g.CurWord);
