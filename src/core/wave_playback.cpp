@@ -66,6 +66,17 @@ void OpenWave(std::int32_t n) {
     // that never plays.
     g.WaveOpen = mm.IsOpen() && mm.Error() == platform::WaveDevice::kErrorNone;
     LoadWaveSegments(n);
+    // Without the segment table a recording cannot be cut into sentences:
+    // the voice speaks them instead, and the learner is told once a run
+    // which file is missing.
+    if (g.WaveOpen && MissingStoreFile({"DataS"})) {
+      mm.SetCommand("Close");
+      g.WaveOpen = false;
+      if (!v.SegmentTableMissingTold) {
+        v.SegmentTableMissingTold = true;
+        ShowMissingFile("DataS");
+      }
+    }
     return;
   }
   g.WaveOpen = false;

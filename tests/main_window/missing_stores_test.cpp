@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lessons/structure_topics.h"
 #include "reading_env.h"
 #include "support/sample_folder.h"
 
@@ -94,6 +95,34 @@ INSTANTIATE_TEST_SUITE_P(
         if (ch == '.') ch = '_';
       return name;
     });
+
+// The topic index opens without the question store, but an exercise of
+// marked topics does not start: the message names the missing file and the
+// index keeps the focus and the marks.
+TEST_F(MissingStoreTest, AnExerciseOfMarkedTopicsWithoutItsQuestionsNamesTheFile) {
+  StartOnSample([](const fs::path& dir) { fs::remove(dir / "data.bt"); });
+  ClickControl(e().but3);
+  RichTextBox& index = e().RVP1;
+  ASSERT_TRUE(index.HasFocus());
+  int topic = 1;
+  while (topic < lumeran::kTopicCount &&
+         lumeran::VanPham().VPFlag[static_cast<std::size_t>(topic)] != lumeran::kTopicMarkable)
+    ++topic;
+  const int at = (topic <= 1 ? 0 : lumeran::Lists().ItemEnd[static_cast<std::size_t>(topic - 1)]) + 5;
+  index.SetSelStart(at);
+  env().ClickChar(index, at, platform::kRightButton);
+  ASSERT_TRUE(G().RightClickPending);
+  const std::vector<Bytes> shown = MessagesDuring([&] { Type(vk::kReturn, 13); });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(X1("Thiếu file data.bt trong")), Bytes::npos) << shown[0];
+  for (RichTextBox* p : {&e().RDT, &e().RABCD, &e().Rsai, &e().Rxep}) EXPECT_FALSE(p->Visible()) << p->Name();
+  EXPECT_EQ(lumeran::VanPham().VPFlag[static_cast<std::size_t>(topic)], lumeran::kTopicMarked);
+  EXPECT_TRUE(index.HasFocus());
+  // Esc answers: the hint in the message bar goes, then the marks, then the
+  // index.
+  for (int i = 0; i < 3 && index.Visible(); ++i) Type(vk::kEscape, 27);
+  EXPECT_FALSE(index.Visible());
+}
 
 // The learner's own files are still made when missing, and the sections
 // that read only them open as before.
