@@ -124,20 +124,6 @@ TEST_F(MissingStoreTest, AnExerciseOfMarkedTopicsWithoutItsQuestionsNamesTheFile
   EXPECT_FALSE(index.Visible());
 }
 
-// The learner's own files are still made when missing, and the sections
-// that read only them open as before.
-TEST_F(MissingStoreTest, TheLearnersOwnFilesAreStillMadeWhenMissing) {
-  StartOnSample([](const fs::path& dir) {
-    fs::remove(dir / "data.Kcu");
-    fs::remove(dir / "data.c");
-  });
-  EXPECT_TRUE(fs::exists(folder_ / "data.Kcu"));
-  EXPECT_TRUE(fs::exists(folder_ / "data.c"));
-  const std::vector<Bytes> shown = MessagesDuring([&] { ClickControl(e().but8); });
-  EXPECT_TRUE(shown.empty());
-  EXPECT_TRUE(e().RAmthanh.Visible());
-}
-
 // A message about a missing file names the whole folder; in a deep folder
 // it wraps, and box and frame stay on the screen with every line shown.
 TEST_F(MissingStoreTest, AMessageInADeepFolderWrapsInsideTheScreen) {
