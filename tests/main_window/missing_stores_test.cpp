@@ -124,6 +124,25 @@ TEST_F(MissingStoreTest, AnExerciseOfMarkedTopicsWithoutItsQuestionsNamesTheFile
   EXPECT_FALSE(index.Visible());
 }
 
+// The word list is the learner's own and opens; a chosen word's sentence
+// comes from the reading store, and without it the double click names the
+// missing file instead of showing nothing.
+TEST_F(MissingStoreTest, AChosenWordsSentenceWithoutItsStoreNamesTheFile) {
+  StartOnSample([](const fs::path& dir) { fs::remove(dir / "data.av"); });
+  ClickControl(e().but2);
+  RichTextBox& list = e().Rchon;
+  ASSERT_TRUE(list.Visible());
+  ASSERT_TRUE(list.HasFocus());
+  const int at = static_cast<int>(list.Text().find('\t')) + 3;
+  const std::vector<Bytes> shown = MessagesDuring([&] { env().DoubleClickChar(list, at); });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(X1("Thiếu file data.av trong")), Bytes::npos) << shown[0];
+  EXPECT_FALSE(e().RHD.Visible());
+  EXPECT_TRUE(list.HasFocus());
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(list.Visible());
+}
+
 // A message about a missing file names the whole folder; in a deep folder
 // it wraps, and box and frame stay on the screen with every line shown.
 TEST_F(MissingStoreTest, AMessageInADeepFolderWrapsInsideTheScreen) {
