@@ -14,18 +14,24 @@ namespace lumeran {
 
 namespace {
 
+using platform::Missing;
+
 struct OpenFile {
   FileNo number;
   const char* name;
   int record_length;
+  Missing missing;
 };
 
+// Only the learner's own files are made when missing.
 constexpr OpenFile kOpenFiles[] = {
-    {kFileDataVt, "\\data.vt", 4},  {kFileDataAv, "\\data.av", 1},  {kFileKcu, "\\data.Kcu", 4},
-    {kFileWordList, "\\data.c", 24}, {kFileAvt, "\\data.avt", 1},   {kFileVpVt, "\\datavp.vt", 4},
-    {kFileVpN, "\\datavp.n", 1},    {kFileDAv, "\\dataD.av", 1},    {kFileVbt, "\\data.vbt", 4},
-    {kFileBt, "\\data.bt", 1},      {kFileSpVt, "\\datasp.vt", 4},  {kFileSpAv, "\\datasp.av", 1},
-    {kFilePtVt, "\\dataPt.vt", 4},  {kFilePtV, "\\dataPt.v", 1},
+    {kFileDataVt, "\\data.vt", 4, Missing::kReadAsEmpty},   {kFileDataAv, "\\data.av", 1, Missing::kReadAsEmpty},
+    {kFileKcu, "\\data.Kcu", 4, Missing::kCreate},          {kFileWordList, "\\data.c", 24, Missing::kCreate},
+    {kFileAvt, "\\data.avt", 1, Missing::kReadAsEmpty},     {kFileVpVt, "\\datavp.vt", 4, Missing::kReadAsEmpty},
+    {kFileVpN, "\\datavp.n", 1, Missing::kReadAsEmpty},     {kFileDAv, "\\dataD.av", 1, Missing::kReadAsEmpty},
+    {kFileVbt, "\\data.vbt", 4, Missing::kReadAsEmpty},     {kFileBt, "\\data.bt", 1, Missing::kReadAsEmpty},
+    {kFileSpVt, "\\datasp.vt", 4, Missing::kReadAsEmpty},   {kFileSpAv, "\\datasp.av", 1, Missing::kReadAsEmpty},
+    {kFilePtVt, "\\dataPt.vt", 4, Missing::kReadAsEmpty},   {kFilePtV, "\\dataPt.v", 1, Missing::kReadAsEmpty},
 };
 
 // Long enough to read a file name and the system's reason.
@@ -34,6 +40,9 @@ constexpr std::int16_t kWriteRefusedMessageMs = 3000;
 struct DataFolderVars {
   platform::FolderLock lock;
 };
+
+// How long the message about a missing file stays.
+constexpr std::int16_t kMissingFileMessageMs = 2000;
 
 }  // namespace
 
@@ -64,7 +73,7 @@ void HoldDataFolder() {
 void OpenDataFiles() {
   platform::FileTable& files = platform::Runtime::Get().files();
   files.CloseAll();
-  for (const OpenFile& f : kOpenFiles) files.Open(f.number, AppFile(f.name), f.record_length);
+  for (const OpenFile& f : kOpenFiles) files.Open(f.number, AppFile(f.name), f.record_length, f.missing);
   Globals& g = G();
   g.SoundOn = ReadSetting(kKcuSoundOn);
   g.SpeechSpeed = ReadSetting(kKcuSpeechSpeed);
@@ -79,6 +88,30 @@ void OpenDataFiles() {
   // A stored level far outside 1..10 must not overflow the rate.
   const std::int64_t rate = static_cast<std::int64_t>(g.SpeechSpeed) * 20 + 30;
   sss.SetSpeed(static_cast<int>(std::clamp<std::int64_t>(rate, INT32_MIN, INT32_MAX)));
+}
+
+void ShowMissingFile(const Bytes& name) {
+  ShowMsg("Thi\xc9u file " + name + " trong th\x9f m\xfc" "c " + G().AppPath, kMissingFileMessageMs);
+}
+
+const char* MissingStoreFile(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    long long length = 0;
+    try {
+      length = platform::FileLen(G().AppPath + "\\" + name);
+    } catch (const platform::PlatformError&) {
+      // Missing, or nothing that can be read: the same to the learner.
+    }
+    if (length <= 0) return name;
+  }
+  return nullptr;
+}
+
+bool StoreReady(std::initializer_list<const char*> names) {
+  const char* missing = MissingStoreFile(names);
+  if (!missing) return true;
+  ShowMissingFile(missing);
+  return false;
 }
 
 std::int32_t ReadSetting(int record) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/globals.h"
 
@@ -58,9 +59,22 @@ Bytes AppFile(const char* name_with_backslash);
 // killed before its rename left behind.
 void HoldDataFolder();
 
-// Opens the fourteen files that stay open (creating missing ones empty) and
-// applies the saved sound settings.
+// Opens the fourteen files that stay open and applies the saved sound
+// settings. The learner's own files ("\data.Kcu", "\data.c") are created
+// when missing; a missing content store is not: it reads as empty, and the
+// section that needs it says which file is missing (StoreReady).
 void OpenDataFiles();
+
+// Tells the learner in a timed message that the file `name` ("data.bt") is
+// missing from the data folder, the folder named in full.
+void ShowMissingFile(const Bytes& name);
+// The first of a store's files ("data.vbt", "data.bt") that is missing from
+// the folder or empty; nullptr when every one is there.
+const char* MissingStoreFile(std::initializer_list<const char*> names);
+// Whether a store can be read: true when each of its files is in the folder
+// and not empty. Otherwise the first that is missing or empty is named by
+// ShowMissingFile, and the caller opens nothing.
+bool StoreReady(std::initializer_list<const char*> names);
 
 // A record of the open settings file.
 std::int32_t ReadSetting(int record);

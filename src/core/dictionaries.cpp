@@ -148,6 +148,17 @@ std::int32_t LetterStart(int k) { return k >= 1 && k <= 27 ? Vars().LetterStart[
 
 int LoadStep() { return Vars().LoadStep; }
 
+bool DictionaryFilesReady(std::initializer_list<const char*> names) {
+  const char* missing = MissingStoreFile(names);
+  if (!missing) return true;
+  std::vector<Bytes>& told = Vars().MissingTold;
+  if (std::find(told.begin(), told.end(), missing) == told.end()) {
+    told.emplace_back(missing);
+    ShowMissingFile(missing);
+  }
+  return false;
+}
+
 // ---- loading ----------------------------------------------------------------------
 
 void LoadDictD() {
@@ -173,7 +184,7 @@ void LoadDictD() {
 
   platform::RecordFile* vt = nullptr;
   try {
-    vt = &Files().Open(kFileLoader, AppFile("\\dataD.vt"), 4);
+    vt = &Files().Open(kFileLoader, AppFile("\\dataD.vt"), 4, platform::Missing::kReadAsEmpty);
   } catch (const platform::PlatformError&) {
   }
   for (std::int32_t k = 1; k <= j; ++k) {
@@ -189,7 +200,7 @@ void LoadDictD() {
 
 void LoadDictPositions() {
   DictIndexTable& index = Vars().DictIndex;
-  platform::RecordFile& mtd = Files().Open(kFileLoader, AppFile("\\data.mtd"), 8);
+  platform::RecordFile& mtd = Files().Open(kFileLoader, AppFile("\\data.mtd"), 8, platform::Missing::kReadAsEmpty);
   ShowLoadStep();
   for (std::int32_t i = 1; i <= kDictPositions; ++i) {
     // Records past the end of a short file read as zeros: no entry.

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -100,7 +101,14 @@ struct DictionaryVars {
   std::vector<DictIndexDRec> DictIndexD = std::vector<DictIndexDRec>(kDictDSlots);
   LetterStarts LetterStart{};
   int LoadStep = 0;
+  // The dictionary files found missing or empty and named this run.
+  std::vector<Bytes> MissingTold;
 };
+
+// Whether a dictionary's files are in the folder and not empty. The first
+// that is not is named in a timed message once a run: look-ups come with
+// every click and key, and the message would come back with each.
+bool DictionaryFilesReady(std::initializer_list<const char*> names);
 
 // Read access for the headword pane and the tests.
 const DictIndexTable& DictIndex();

@@ -12,6 +12,7 @@
 #include "core/word_lookup.h"
 #include "main_window/form_e.h"
 #include "platform/errors.h"
+#include "platform/runtime.h"
 #include "platform/vbrt.h"
 
 namespace lumeran {
@@ -20,6 +21,9 @@ namespace {
 
 struct HeadwordPaneVars {
   Bytes RTDHeadword;
+  // The control that had the focus when the pane opened: the focus goes
+  // back there when Enter opens nothing and no working pane takes it.
+  platform::Control* OpenedFrom = nullptr;
 };
 
 HeadwordPaneVars& Vars() { return ModuleVars<HeadwordPaneVars>(); }
@@ -38,6 +42,11 @@ std::int32_t LineStart(const DictIndexTable& index, std::int32_t slot) {
   return slot <= 1 ? 0 : index.PanePos(slot - 1);
 }
 
+// Whether a position of the index lies in the pane's text. A damaged
+// position table can hold anything; a position outside the text finds no
+// line.
+bool InPane(std::int32_t pos) { return pos >= 0 && pos <= E().RTD.Length(); }
+
 }  // namespace
 
 const Bytes& RTDHeadword() { return Vars().RTDHeadword; }
@@ -54,6 +63,9 @@ void LoadDictionaryText() {
 void GoiRTD(const Bytes& key) {
   Globals& g = G();
   FormE& e = E();
+  // Without the headwords or their positions the pane cannot find a line.
+  if (!g.DictionaryLoaded && !DictionaryFilesReady({"datatu.txt", "data.mtd"})) return;
+  Vars().OpenedFrom = platform::Runtime::Get().Focus();
   if (!g.DictionaryLoaded) {
     LoadDictionaryText();
     g.DictionaryLoaded = true;
@@ -132,9 +144,13 @@ void ShowRTDLine(std::int32_t n) {
   const DictIndexTable& index = DictIndex();
   RichTextBox& rtd = E().RTD;
   // The pane scrolls as little as it must: first far enough down for the
-  // next headwords, then back up to line n, which stays in view.
-  rtd.SetSelStart(index.PanePos(n + 9 < kDictPositions ? n + 9 : kDictPositions));
-  rtd.SetSelStart(index.PanePos(n - 1));
+  // next headwords, then back up to line n, which stays in view. A line
+  // whose start lies outside the pane is not found: the caret stays.
+  const std::int32_t below = index.PanePos(n + 9 < kDictPositions ? n + 9 : kDictPositions);
+  const std::int32_t start = index.PanePos(n - 1);
+  if (!InPane(start)) return;
+  if (InPane(below)) rtd.SetSelStart(below);
+  rtd.SetSelStart(start);
 }
 
 void HighlightRTDLine() {
@@ -152,23 +168,43 @@ void HighlightRTDLine() {
       break;
     }
   }
+  // A line that would begin outside the pane is no line: nothing is
+  // highlighted, and Enter then opens no entry.
+  const std::int32_t start = LineStart(index, slot);
+  if (!InPane(start)) {
+    g.RTDIndex = 0;
+    rtd.SetSelLength(0);
+    Vars().RTDHeadword.clear();
+    return;
+  }
   g.RTDIndex = slot;
   const std::string_view key = index.Key(slot);
-  rtd.SetSelStart(LineStart(index, slot));
+  rtd.SetSelStart(start);
   rtd.SetSelLength(static_cast<int>(key.size()));
   Vars().RTDHeadword = Bytes(key);
 }
 
 void OpenRTDEntry() {
   Globals& g = G();
+  FormE& e = E();
   g.FromDictionary = true;
   HighlightRTDLine();
   g.CurWord = RTDHeadword();
   // Coming from the dictionary, the close gives the focus to nobody: the
   // pop-up takes it.
-  if (E().RTD.Visible()) CloseRTD();
-  LookupTyped();
-  ExpandRHD();
+  if (e.RTD.Visible()) CloseRTD();
+  if (DictionaryFilesReady({"data.avt"})) LookupTyped();
+  if (e.RHD.Visible()) {
+    ExpandRHD();
+    return;
+  }
+  // No entry to show (none at the line, or none in the folder): the pane
+  // closes as Esc closes it, and the focus goes back to the pane the learner
+  // was working in.
+  g.FromDictionary = false;
+  RestoreFocus();
+  platform::Control* from = Vars().OpenedFrom;
+  if (platform::Runtime::Get().Focus() == nullptr && from && from != &e.RTD && from->CanTakeFocus()) from->SetFocus();
 }
 
 }  // namespace lumeran

@@ -21,9 +21,10 @@ constexpr std::size_t kMaxSearchWord = 50;
 // with the busy flag waitkd set meanwhile. A missing file fails.
 void LoadDictionaryText();
 // Opens the headword pane over the central text area and feeds it the
-// first typed character. The list is loaded on first use; the carets of the
-// lesson and list panes are saved for the return. Failures from the focus
-// move on are ignored.
+// first typed character. The list is loaded on first use (without the list
+// or its positions in the folder nothing opens, and the missing file is
+// named); the carets of the lesson and list panes are saved for the return.
+// Failures from the focus move on are ignored.
 void GoiRTD(const Bytes& key);
 // Applies one key (a character, Backspace = character 8, or empty) to the
 // search word, shows the word in the caption and jumps to the nearest
@@ -33,12 +34,17 @@ void TypeAheadRTD(Bytes key);
 // Puts the caret at the start of line n (1 to the last slot) after first
 // sending it to the start of line n + 10 (at most to the end of the last
 // line), so that the pane scrolls the headwords after line n into view.
+// A position outside the pane's text (a damaged position file) is not
+// followed.
 void ShowRTDLine(std::int32_t n);
 // Highlights the line at the pane's caret and makes it the current one
-// (RTDIndex, RTDHeadword).
+// (RTDIndex, RTDHeadword); a line that would begin outside the pane is none:
+// RTDIndex 0, nothing highlighted.
 void HighlightRTDLine();
 // The highlighted line's headword opens in the pop-up, enlarged to pane
-// size; the headword pane closes and the pop-up keeps the focus.
+// size; the headword pane closes and the pop-up keeps the focus. When there
+// is no entry to show, the pane closes as Esc closes it and the focus goes
+// back to the pane the learner typed in.
 void OpenRTDEntry();
 
 // The headword line of slot RTDIndex as read (set by HighlightRTDLine).

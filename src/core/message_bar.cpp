@@ -1,5 +1,6 @@
 #include "core/message_bar.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/dictionaries.h"
@@ -238,6 +239,9 @@ void TraTuRDOS(RichTextBox& pane) {
   RichTextBox& bar = e.RDOS;
   HideRHD();
   if (bar.Top() == 0) ExitRDOS(pane);
+  // Without its files the second dictionary would call every word unknown:
+  // the learner is told which file is missing instead.
+  if (!DictionaryFilesReady({"datatuD.txt", "dataD.vt", "dataD.av"})) return;
   g.CaretPos = pane.SelStart();
   SelectWordInLesson(pane);
   const Bytes word = platform::LCase(g.CurWord);
@@ -278,9 +282,17 @@ void ShowMsg(const Bytes& message, std::int16_t ms) {
   box.SetSelColor(kBlack);
   box.SetSelText("\r" + message + "\r");
   box.SetSelStart(0);
-  box.SetTop(static_cast<double>(platform::IDiv(g.ScreenH, 3)));
-  box.SetHeight(3 * e.TextWidth("AA"));
-  box.SetWidth(e.TextWidth("AAAAA") + e.TextWidth(message));
+  // One line as wide as the message, but never wider than the text area: a
+  // longer message (a file in a deep folder) wraps, and the box grows by a
+  // line for each line it wraps onto, keeping its frame on the screen.
+  double width = e.TextWidth("AAAAA") + e.TextWidth(message);
+  if (g.TextAreaW > 0) width = std::min(width, static_cast<double>(g.TextAreaW));
+  box.SetWidth(width);
+  const int lines = std::max(1, box.GetLineFromChar(std::max(0, box.Length() - 1)));
+  box.SetHeight(3 * e.TextWidth("AA") + (lines - 1) * e.TextHeight("AA"));
+  const double frame = e.TextWidth("  ") + platform::Round(g.ScreenH * 2.0 / 100.0);
+  box.SetTop(std::max(0.0, std::min(static_cast<double>(platform::IDiv(g.ScreenH, 3)),
+                                    g.ScreenH - box.Height() - frame)));
   box.SetLeft((g.ScreenW - box.Width()) / 2.0);
   ShowRnen();
   box.SetVisible(true);

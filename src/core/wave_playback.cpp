@@ -27,7 +27,7 @@ struct WaveTableFile {
   platform::FileTable& files;
   platform::RecordFile& file;
   explicit WaveTableFile(platform::FileTable& table)
-      : files(table), file(table.Open(kFileWaveTable, AppFile("\\DataS"), 4)) {}
+      : files(table), file(table.Open(kFileWaveTable, AppFile("\\DataS"), 4, platform::Missing::kReadAsEmpty)) {}
   ~WaveTableFile() { files.Close(kFileWaveTable); }
   WaveTableFile(const WaveTableFile&) = delete;
   WaveTableFile& operator=(const WaveTableFile&) = delete;
@@ -66,6 +66,17 @@ void OpenWave(std::int32_t n) {
     // that never plays.
     g.WaveOpen = mm.IsOpen() && mm.Error() == platform::WaveDevice::kErrorNone;
     LoadWaveSegments(n);
+    // Without the segment table a recording cannot be cut into sentences:
+    // the voice speaks them instead, and the learner is told once a run
+    // which file is missing.
+    if (g.WaveOpen && MissingStoreFile({"DataS"})) {
+      mm.SetCommand("Close");
+      g.WaveOpen = false;
+      if (!v.SegmentTableMissingTold) {
+        v.SegmentTableMissingTold = true;
+        ShowMissingFile("DataS");
+      }
+    }
     return;
   }
   g.WaveOpen = false;

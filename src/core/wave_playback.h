@@ -28,6 +28,8 @@ struct WavePlaybackVars {
   // The names already reported missing in this run.
   std::vector<Bytes> MissingSounds;
   std::int32_t MissingSoundCount = 0;
+  // Whether the learner was told that the segment table "\DataS" is missing.
+  bool SegmentTableMissingTold = false;
 };
 
 // Read access for the callers that show segment data and for the tests.

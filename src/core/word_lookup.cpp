@@ -99,6 +99,12 @@ void LookupWord() {
   if (g.CurWord.empty() && g.LookupResult.empty()) return;
   Bytes shown;
   if (IsEnglishWord(g.CurWord) && g.LookupResult.empty()) {
+    // Without the main dictionary's files nothing can be found: the learner
+    // is told which one is missing, and nothing is shown.
+    if (!DictionaryFilesReady({"data.mtd", "data.avt"})) {
+      g.DblClickFlag = false;
+      return;
+    }
     g.LookupText.clear();
     g.PrevWord = g.CurWord;
     const Bytes clicked = g.CurWord;

@@ -110,6 +110,7 @@ void BuildUnitExercise() {
 }
 
 void BuildTopicExercise() {
+  if (!QuestionStoreReady()) return;
   Globals& g = G();
   g.TopicMode = true;
   g.HighlightedText.clear();

@@ -26,11 +26,13 @@ Bytes ReadStoreText(std::int32_t before) {
 
 }  // namespace
 
+bool QuestionStoreReady() { return StoreReady({"data.Muc", "data.vbt", "data.bt"}); }
+
 void LoadExerciseCounts() {
   Globals& g = G();
   if (g.QTotal > 0) return;
   platform::DoEvents();
-  platform::RecordFile& muc = Files().Open(kFileLoader, AppFile("\\data.Muc"), 2);
+  platform::RecordFile& muc = Files().Open(kFileLoader, AppFile("\\data.Muc"), 2, platform::Missing::kReadAsEmpty);
   for (int group = 1; group <= kGroupCount; ++group) {
     platform::DoEvents();
     const std::int16_t count = muc.GetInt(group);

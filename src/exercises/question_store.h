@@ -19,6 +19,10 @@ constexpr int kUnitGroups = 9;
 // The backtick mark: a reference to a structure topic in an explanation.
 constexpr char kTopicRefMark = '`';
 
+// Whether the question store is there to build an exercise from: its three
+// files present and not empty; otherwise the first missing one is named in a
+// timed message.
+bool QuestionStoreReady();
 // Reads "\data.Muc" into GroupCount and computes QTotal, once per run (a
 // missing or short file reads as 0: every group then owns one record).
 void LoadExerciseCounts();

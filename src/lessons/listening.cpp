@@ -10,6 +10,7 @@
 #include "core/reading_lists.h"
 #include "core/text_at_caret.h"
 #include "exercises/question_pane.h"
+#include "exercises/question_store.h"
 #include "main_window/form_e.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -30,8 +31,6 @@ constexpr int kListeningSection = 4;
 // choice groups and the closing line breaks.
 constexpr int kTemplateBlueStart = 40;
 constexpr int kTemplateBlueLength = 17;
-// How long the message about a missing question template stays.
-constexpr std::int16_t kNoTemplateMessageMs = 2000;
 
 bool IsUnitSection(int section) { return section > 9 && section < 19; }
 
@@ -113,9 +112,12 @@ void OpenListPane() {
     rchon.LoadFile(AppFile("\\dataABCD.rtf"));
   } catch (const platform::PlatformError& err) {
     if (err.kind() != platform::ErrorKind::kFileNotFound) throw;
-    ShowMsg("Thi\xc9u file dataABCD.rtf trong th\x9f m\xfc" "c " + g.AppPath, kNoTemplateMessageMs);
+    ShowMissingFile("dataABCD.rtf");
     return;
   }
+  // The section's own store: the listening items, or a unit's questions.
+  if (g.CurSection == kListeningSection && !StoreReady({"dataN.vt", "dataN.av"})) return;
+  if (IsUnitSection(g.CurSection) && !QuestionStoreReady()) return;
   rchon.SetSelStart(0);
   rchon.SetSelLength(rchon.Length());
   rchon.SetSelBold(true);
@@ -154,8 +156,8 @@ void LoadListeningIndex() {
   // A list opened again without being left still has the text file open.
   files.Close(kFileListening);
   files.Close(kFileLoader);
-  platform::RecordFile& index = files.Open(kFileLoader, AppFile("\\dataN.vt"), 4);
-  const platform::RecordFile& text = files.Open(kFileListening, AppFile("\\dataN.av"), 1);
+  platform::RecordFile& index = files.Open(kFileLoader, AppFile("\\dataN.vt"), 4, platform::Missing::kReadAsEmpty);
+  const platform::RecordFile& text = files.Open(kFileListening, AppFile("\\dataN.av"), 1, platform::Missing::kReadAsEmpty);
   // A record past the end of a short index would read as 0, item 1's header
   // again: it points past the end of the text file instead, where its header
   // reads as nothing and the item belongs to no lesson.

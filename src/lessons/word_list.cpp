@@ -261,6 +261,13 @@ void ReadContextSentence() {
     pos = -pos;
     file = kFileSpAv;
   }
+  // The sentence's store gone from the folder: the learner is told which
+  // file is missing, and neither a sentence nor the word's entry is shown.
+  if (!StoreReady({file == kFileDataAv ? "data.av" : "datasp.av"})) {
+    g.LookupResult.clear();
+    g.CurWord.clear();
+    return;
+  }
   ReadLoop(platform::Runtime::Get().files().At(file), pos, [&v](std::uint8_t, std::string_view token, long long) {
     if (token == "`" || token == "@" || token == "\r" || token == "_") return false;
     if (token == "\t") return true;

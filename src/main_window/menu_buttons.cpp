@@ -46,7 +46,6 @@ const Bytes kWritingMessage = "Ph\xcc" "n n\xe0y \xf0" "ang x\xe2y d\xdc" "ng.";
 const Bytes kNoWordsMessage = "B\xe4n ch\x9f" "a ch\xf6n t\xd9 v\xdc" "ng trong b\xe0i \xf0\xf6" "c.";
 constexpr std::int16_t kWritingMessageMs = 1000;
 constexpr std::int16_t kNoWordsMessageMs = 2000;
-constexpr std::int16_t kNoGuideMessageMs = 2000;
 
 // The word list (section 2).
 void OpenWordList() {
@@ -83,6 +82,7 @@ void OpenStructureTopics() {
   Globals& g = G();
   FormE& e = E();
   g.CurSection = 3;
+  if (!StoreReady({"datavp.vt", "datavp.n"})) return;
   g.RightClickPending = false;
   g.TopicMode = true;
   g.FromDictionary = false;
@@ -130,12 +130,13 @@ void OpenStudyGuide() {
   e.Rcachhoc.SetFontSize(g.BaseFontSize);
   e.Rcachhoc.SetEnabled(true);
   e.Rcachhoc.SetLocked(false);
+  if (!StoreReady({"readme.rtf"})) return;
   const Bytes guide = AppFile("\\readme.rtf");
   try {
     e.Rcachhoc.SetFileName(guide);
   } catch (const platform::PlatformError& err) {
     if (err.kind() != platform::ErrorKind::kFileNotFound) throw;
-    ShowMsg("Thi\xc9u file readme.rtf trong th\x9f m\xfc" "c " + g.AppPath, kNoGuideMessageMs);
+    ShowMissingFile("readme.rtf");
     return;
   }
   e.Frame1.SetBackColor(kYellow);

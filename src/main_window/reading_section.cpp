@@ -50,6 +50,15 @@ platform::CommandButton& SectionButton() {
   }
 }
 
+// The list's store: the speaking texts, or the reading lessons (with the
+// analysis notes in section 5).
+bool ListStoreReady() {
+  const Globals& g = G();
+  if (g.IndexFileNo == 22) return StoreReady({"datasp.vt", "datasp.av"});
+  if (g.CurSection == 5) return StoreReady({"data.vt", "data.av", "dataPt.vt", "dataPt.v"});
+  return StoreReady({"data.vt", "data.av"});
+}
+
 }  // namespace
 
 void BatdauBut() {
@@ -57,6 +66,7 @@ void BatdauBut() {
   FormE& e = E();
   g.TutorialLesson = false;
   g.FromDictionary = false;
+  if (!ListStoreReady()) return;
   e.R1.SetFontSize(g.BaseFontSize - 1);
   e.Frame1.SetBackColor(kWhite);
   EnterReading();

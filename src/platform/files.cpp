@@ -81,6 +81,17 @@ bool FileExists(std::string_view program_path) {
   return std::filesystem::exists(st) && !std::filesystem::is_directory(st);
 }
 
+long long FileLen(std::string_view program_path) {
+  const auto path = ResolvePath(program_path);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int err = errno;
+    Fail(err == ENOENT || err == ENOTDIR ? ErrorKind::kFileNotFound : ErrorKind::kFileIo, path, "cannot look at", err);
+  }
+  if (S_ISDIR(st.st_mode)) Fail(ErrorKind::kFileIo, path, "a folder, not a file:", 0);
+  return static_cast<long long>(st.st_size);
+}
+
 void Kill(std::string_view program_path) {
   const auto path = ResolvePath(program_path);
   if (::unlink(path.c_str()) == 0) return;
@@ -169,13 +180,24 @@ void FolderLock::Release() {
 
 RecordFile::~RecordFile() { Close(); }
 
-void RecordFile::Open(std::string_view program_path, int record_length) {
+void RecordFile::Open(std::string_view program_path, int record_length, Missing missing) {
   if (IsOpen()) InvalidCall("record file already open: " + path_.string());
   if (record_length < 1) InvalidCall("record length must be at least 1");
   const auto path = ResolvePath(program_path);
 
   int read_only_error = 0;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const int create = missing == Missing::kCreate ? O_CREAT : 0;
+  int fd = ::open(path.c_str(), O_RDWR | create | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == ENOENT && !create) {
+    absent_ = true;
+    read_only_error_ = 0;
+    record_length_ = record_length;
+    length_ = 0;
+    eof_ = false;
+    path_ = path;
+    blocks_.clear();
+    return;
+  }
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     read_only_error = errno;
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -208,6 +230,7 @@ void RecordFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   read_only_error_ = 0;
+  absent_ = false;
   length_ = 0;
   eof_ = false;
   blocks_.clear();
@@ -215,7 +238,7 @@ void RecordFile::Close() {
 }
 
 void RecordFile::CheckOpen() const {
-  if (fd_ < 0) InvalidCall("record file not open");
+  if (!IsOpen()) InvalidCall("record file not open");
 }
 
 long long RecordFile::LengthBytes() const {
@@ -273,6 +296,7 @@ void RecordFile::Read(long long offset, long long n, char* out) {
 }
 
 void RecordFile::Write(long long offset, const char* data, long long n, long long record_end) {
+  if (absent_) Fail(ErrorKind::kFileIo, path_, "missing, so not written:", 0);
   // The system's reason why the file was opened for reading only.
   if (read_only_error_ != 0) Fail(ErrorKind::kFileIo, path_, "cannot write", read_only_error_);
   // A write the system refuses part of the way (a full disk, a file-size
@@ -378,12 +402,12 @@ void CheckNumber(int number) {
 }
 }  // namespace
 
-RecordFile& FileTable::Open(int number, std::string_view program_path, int record_length) {
+RecordFile& FileTable::Open(int number, std::string_view program_path, int record_length, Missing missing) {
   CheckNumber(number);
   auto& slot = files_[static_cast<std::size_t>(number)];
   if (slot) InvalidCall("file number " + std::to_string(number) + " already open");
   auto file = std::make_unique<RecordFile>();
-  file->Open(program_path, record_length);
+  file->Open(program_path, record_length, missing);
   slot = std::move(file);
   return *slot;
 }

@@ -25,6 +25,13 @@ std::filesystem::path ResolvePath(std::string_view program_path);
 // True when the path exists and is not a folder; false on any error.
 bool FileExists(std::string_view program_path);
 
+// The length of a file in bytes: kFileNotFound when it does not exist,
+// kFileIo when it cannot be looked at or is a folder.
+long long FileLen(std::string_view program_path);
+
+// Whether opening a record file may create it.
+enum class Missing { kCreate, kReadAsEmpty };
+
 // Deletes a file: kFileNotFound when it does not exist, kFileIo when it
 // cannot be deleted (a folder, no permission).
 void Kill(std::string_view program_path);
@@ -104,9 +111,13 @@ class RecordFile {
   // writing to it then throws kFileIo, giving as reason() why it could not be
   // opened for writing. kInvalidCall when record_length < 1 or
   // this object is already open.
-  void Open(std::string_view program_path, int record_length);
+  //
+  // With Missing::kReadAsEmpty a missing file is not created: it is open as
+  // an empty file that cannot be written (kFileIo), and nothing appears in
+  // the folder.
+  void Open(std::string_view program_path, int record_length, Missing missing = Missing::kCreate);
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_ >= 0 || absent_; }
 
   // The first 4 / 2 / 1 bytes of record `rec`.
   std::int32_t GetLong(long long rec);
@@ -144,6 +155,7 @@ class RecordFile {
   // Why the file could only be opened for reading (an errno), 0 when it may
   // be written.
   int read_only_error_ = 0;
+  bool absent_ = false;  // open on a missing file, read as empty
   int record_length_ = 0;
   long long length_ = 0;
   bool eof_ = false;
@@ -158,7 +170,8 @@ class FileTable {
 
   // kInvalidCall when the number is outside 1..511 or already open; failures
   // of RecordFile::Open propagate and leave the number free.
-  RecordFile& Open(int number, std::string_view program_path, int record_length);
+  RecordFile& Open(int number, std::string_view program_path, int record_length,
+                   Missing missing = Missing::kCreate);
   // kInvalidCall when the number is not open.
   RecordFile& At(int number);
   bool IsOpen(int number) const;

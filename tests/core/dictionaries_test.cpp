@@ -384,8 +384,8 @@ TEST_F(DictionaryTest, MissingSecondDictionaryIsIgnored) {
   EXPECT_NO_THROW(lumeran::LoadDictD());
   lumeran::FindWordD("baab");
   EXPECT_EQ(G().CtrlLookupText, "?");
-  // Opening the position file for random access creates it.
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(env_.dir().path()) / "dataD.vt"));
+  // The loader leaves the folder as it found it.
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(env_.dir().path()) / "dataD.vt"));
 }
 
 TEST_F(DictionaryTest, SecondDictionaryWithoutPositionsFindsWordsWithEmptyEntries) {

@@ -138,13 +138,22 @@ TEST_F(HeadwordPaneTest, TheFirstKeyLoadsTheListAndOpensThePaneOverTheTextArea) 
   EXPECT_EQ(G().IndexCaretPos, 9);
 }
 
-TEST_F(HeadwordPaneTest, AMissingListFailsTheFirstOpeningWithTheMessageUp) {
+// The list gone from the folder after the start: the first opening says
+// which file is missing and opens nothing (once a run: each key would ask
+// again).
+TEST_F(HeadwordPaneTest, AMissingListIsNamedAtTheFirstOpeningAndNoPaneOpens) {
   std::filesystem::remove(std::filesystem::path(env_.dir().path()) / "datatu.txt");
-  EXPECT_THROW(lumeran::GoiRTD("a"), platform::PlatformError);
+  Bytes shown;
+  env_.clock().At(env_.clock().NowMs() + 500, [&] { shown = e().RHD.Visible() ? e().RHD.Text() : Bytes(); });
+  EXPECT_NO_THROW(lumeran::GoiRTD("a"));
+  EXPECT_NE(shown.find("datatu.txt"), Bytes::npos) << shown;
   EXPECT_FALSE(G().DictionaryLoaded);
-  EXPECT_TRUE(e().RHD.Visible());
-  EXPECT_NE(e().RHD.Text().find("Loading Data..."), Bytes::npos);
-  EXPECT_TRUE(e().waitkd.Enabled());
+  EXPECT_FALSE(e().RHD.Visible());
+  EXPECT_FALSE(e().waitkd.Enabled());
+  EXPECT_FALSE(e().RTD.Visible());
+  const std::int64_t t0 = env_.clock().NowMs();
+  EXPECT_NO_THROW(lumeran::GoiRTD("b"));
+  EXPECT_EQ(env_.clock().NowMs(), t0) << "no second message";
   EXPECT_FALSE(e().RTD.Visible());
 }
 

@@ -259,13 +259,18 @@ TEST(Startup, TheVoiceProbeSelectsTheLastVoice) {
   EXPECT_EQ(G().VoiceCount, 1);
 }
 
-TEST(Startup, TheFourteenDataFilesAreOpenedAndCreatedWhenMissing) {
+// The learner's own files are made when missing; missing content is not
+// (an empty file in their place would only hide what is missing), and the
+// loaders make none of theirs either.
+TEST(Startup, TheFourteenDataFilesAreOpenedAndOnlyTheLearnersOwnAreCreated) {
   testsupport::ProgramEnv env;
   env.WriteEmptyMainDictionary();
   ASSERT_FALSE(env.RunMain().ended);
-  for (const char* name : {"data.vt", "data.av", "data.Kcu", "data.c", "data.avt", "datavp.vt", "datavp.n",
-                           "dataD.av", "data.vbt", "data.bt", "datasp.vt", "datasp.av", "dataPt.vt", "dataPt.v"})
+  for (const char* name : {"data.Kcu", "data.c"})
     EXPECT_TRUE(std::filesystem::exists(env.dir().path() + "/" + name)) << name;
+  for (const char* name : {"data.vt", "data.av", "data.avt", "datavp.vt", "datavp.n", "dataD.av", "data.vbt", "data.bt",
+                           "datasp.vt", "datasp.av", "dataPt.vt", "dataPt.v", "data.Muc", "dataD.vt"})
+    EXPECT_FALSE(std::filesystem::exists(env.dir().path() + "/" + name)) << name;
   for (int n = 1; n <= 14; ++n) EXPECT_TRUE(env.rt().files().IsOpen(n)) << n;
 }
 

@@ -137,9 +137,10 @@ TEST_F(ListeningStoreTest, HeadersAreReadAsTheTutorReadsThem) {
   for (int i = 4; i <= 556; ++i) ASSERT_EQ(items[static_cast<std::size_t>(i)].Lesson, 0) << i;
 }
 
-// A store cut short or missing never hangs and never repeats item 1: the
-// records it lacks belong to no lesson, and a lesson left without items
-// opens nothing (no recording, no pane).
+// A store cut short never hangs and never repeats item 1: the records it
+// lacks belong to no lesson, and a lesson left without items opens nothing
+// (no recording, no pane). A store missing or empty opens no list at all: a
+// message names the file.
 TEST_F(ListeningStoreTest, RecordsAStoreLacksBelongToNoLesson) {
   const fs::path dir = env().dir().path();
   // Where item 3's header starts (the index value, the byte before it) and
@@ -156,11 +157,12 @@ TEST_F(ListeningStoreTest, RecordsAStoreLacksBelongToNoLesson) {
     std::function<void()> damage;
     int lesson_one;   // items of lesson 1 left
     int lesson_two;   // items of lesson 2 left
+    const char* missing = nullptr;  // the file a message names instead of a list
   };
   const Case cases[] = {
-      {"both files missing", [&] { fs::remove(dir / "dataN.vt"); fs::remove(dir / "dataN.av"); }, 0, 0},
-      {"index missing", [&] { fs::remove(dir / "dataN.vt"); }, 0, 0},
-      {"text empty", [&] { env().dir().Write("dataN.av", ""); }, 0, 0},
+      {"both files missing", [&] { fs::remove(dir / "dataN.vt"); fs::remove(dir / "dataN.av"); }, 0, 0, "dataN.vt"},
+      {"index missing", [&] { fs::remove(dir / "dataN.vt"); }, 0, 0, "dataN.vt"},
+      {"text empty", [&] { env().dir().Write("dataN.av", ""); }, 0, 0, "dataN.av"},
       {"index cut after 4 records", [&] { fs::resize_file(dir / "dataN.vt", 16); }, 4, 0},
       {"index cut inside record 12", [&] { fs::resize_file(dir / "dataN.vt", 11 * 4 + 2); }, 10, 1},
       {"text cut inside the header of item 3",
@@ -173,7 +175,16 @@ TEST_F(ListeningStoreTest, RecordsAStoreLacksBelongToNoLesson) {
     env().dir().Write("dataN.vt", index);
     env().dir().Write("dataN.av", text);
     c.damage();
-    OpenListeningList();
+    const std::vector<Bytes> shown = MessagesDuring([&] { OpenListeningList(); });
+    if (c.missing) {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_NE(shown[0].find(std::string(c.missing) + " trong"), Bytes::npos) << shown[0];
+      EXPECT_FALSE(rn1().Visible());
+      EXPECT_FALSE(e().Frame1.Visible());
+      EXPECT_FALSE(fs::exists(dir / "dataN.vt") && fs::file_size(dir / "dataN.vt") == 0) << "no empty file was made";
+      continue;
+    }
+    EXPECT_TRUE(shown.empty());
     ASSERT_TRUE(rn1().Visible());
     std::vector<int> per_lesson(256, 0);
     for (int i = 1; i <= 556; ++i) ++per_lesson[Listening().Items[static_cast<std::size_t>(i)].Lesson];

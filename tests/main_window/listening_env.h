@@ -3,8 +3,8 @@
 // the question template and a listening store whose lesson 1 has ten items
 // (one per sentence of entry 400), lesson 2 two items with choices written
 // with a leading "-" (a right one and a wrong one), and lessons 3 to 9 one
-// item each. The folder is built once per test program; Main runs in a copy
-// for each test.
+// item each, and a question store of one question a unit. The folder is built once
+// per test program; Main runs in a copy for each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -96,6 +96,9 @@ inline const fs::path& ListeningFolder() {
     const auto items = ListeningItems();
     for (int l = 1; l <= 9; ++l)
       files[builder::ListeningLessonFile(l)] = builder::ListeningLessonSource(items[static_cast<std::size_t>(l)]);
+    // The list pane serves the units too, which need a question store.
+    for (int u = 1; u <= 9; ++u)
+      files["questions/unit" + std::to_string(u) + ".txt"] = "@@ Q 4 13\nUnit question *a_ b.\n";
     builder::BuildFixture(dir.path(), files);
     return fs::path(dir.path());
   }();

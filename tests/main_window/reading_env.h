@@ -1,10 +1,11 @@
 // A tutor started on a small data folder built by the data builder: a few
 // reading lessons (one with two paragraphs, one with a sentence of
 // punctuation only, a heading, recorded lessons, one of whose recordings is
-// missing), a few speaking texts, a dictionary that
-// serves their words and the study guide. The folder is built once per test
-// program and copied for each test; Main then runs in it on a 1024 x 768
-// screen (another size when a test asks for it) with every menu button shown.
+// missing), a few speaking texts, a dictionary that serves their words, the
+// analysis notes of one lesson, one structure topic and the study guide. The
+// folder is built once per test program and copied for each test; Main then
+// runs in it on a 1024 x 768 screen (another size when a test asks for it)
+// with every menu button shown.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "core/data_files.h"
 #include "core/program.h"
 #include "core/reading_lists.h"
+#include "lib/analysis_notes.h"
 #include "lib/fixture.h"
 #include "main_window/form_e.h"
 #include "platform/codepage.h"
@@ -113,6 +115,13 @@ inline const fs::path& FixtureFolder() {
     lessons.missing_recordings = {9};
     builder::SourceFiles files = builder::DictionarySources(Dictionary());
     files.merge(builder::ReadingSources(lessons));
+    // The sentence analysis and the structure topics open only with their
+    // stores: one note per sentence of the first analysis lesson, one topic.
+    files[builder::AnalysisFile(kWalkEntry)] =
+        builder::AnalysisSourceFile({{"I walk to school.", {"|walk"}},
+                                     {"My friend walks with me.", {"|friend"}},
+                                     {"We like the green river.", {"|river"}}});
+    files["topics/001.txt"] = ".Mạo từ\nWe walk to school.\n";
     builder::BuildFixture(dir.path(), files);
     return fs::path(dir.path());
   }();

@@ -227,6 +227,31 @@ TEST_F(ReadingSectionTest, RecordedLessonsOpenTheirRecordingAndAMissingOneIsTold
   EXPECT_TRUE(e().R2.Visible());
 }
 
+// Without the segment table a recording would play nothing for any
+// sentence: the voice speaks instead, and the missing table is named once.
+TEST_F(ReadingSectionTest, ARecordingWithoutItsSegmentTableGivesWayToTheVoice) {
+  fs::remove(fs::path(env().dir().path()) / "DataS");
+  OpenReadingList();
+  std::vector<Bytes> messages = MessagesDuring([&] { ClickTitle(kHeardEntry); });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(X1("Thiếu file DataS trong")), Bytes::npos) << messages[0];
+  ASSERT_TRUE(e().R2.Visible());
+  EXPECT_FALSE(G().WaveOpen);
+  EXPECT_FALSE(env().wave().IsOpen());
+  EXPECT_FALSE(fs::exists(fs::path(env().dir().path()) / "DataS")) << "no empty table was made";
+  // A double click shows a sentence's translation and says the sentence:
+  // with the voice.
+  G().SoundOn = 1;
+  env().DoubleClickChar(e().R2, OffsetOf("two") + 1);
+  bool heard = false;
+  for (const auto& call : env().engine().Calls()) heard = heard || call.text.find("hear two") != std::string::npos;
+  EXPECT_TRUE(heard);
+  Type(vk::kEscape, 27);
+  messages = MessagesDuring([&] { ClickTitle(kRecordedEntry); });
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(G().WaveOpen);
+}
+
 TEST_F(ReadingSectionTest, EscInTheListWithALessonShownClosesBothWithoutSavingTheCaret) {
   OpenReadingList();
   ClickTitle(kSummerEntry);

@@ -128,6 +128,38 @@ TEST_F(FilesTest, OpeningAMissingFileCreatesItEmptyAndReadsZeroPastTheEnd) {
   }
 }
 
+// Content the program only reads: a missing file is not made in the folder,
+// reads as empty and refuses writes; an existing one opens as usual.
+TEST_F(FilesTest, AMissingFileOpenedToReadAsEmptyIsNotCreated) {
+  RecordFile f;
+  f.Open(AppPath("data.bt"), 4, Missing::kReadAsEmpty);
+  EXPECT_TRUE(f.IsOpen());
+  EXPECT_FALSE(fs::exists(Real("data.bt")));
+  EXPECT_EQ(f.LengthBytes(), 0);
+  EXPECT_EQ(f.GetLong(1), 0);
+  EXPECT_TRUE(f.Eof());
+  ExpectError(ErrorKind::kFileIo, [&] { f.PutLong(1, 7); });
+  EXPECT_FALSE(fs::exists(Real("data.bt")));
+  f.Close();
+  EXPECT_FALSE(f.IsOpen());
+
+  WriteRaw("data.vbt", std::string("\x05\x00\x00\x00", 4));
+  FileTable table;
+  EXPECT_EQ(table.Open(3, AppPath("data.vbt"), 4, Missing::kReadAsEmpty).GetLong(1), 5);
+  EXPECT_TRUE(table.Open(4, AppPath("data.bt"), 1, Missing::kReadAsEmpty).IsOpen());
+  EXPECT_FALSE(fs::exists(Real("data.bt")));
+}
+
+TEST_F(FilesTest, FileLenGivesTheBytesOfAFile) {
+  WriteRaw("data.Muc", "abc");
+  WriteRaw("Yes1", "");
+  EXPECT_EQ(FileLen(AppPath("data.Muc")), 3);
+  EXPECT_EQ(FileLen(AppPath("Yes1")), 0);
+  ExpectError(ErrorKind::kFileNotFound, [&] { FileLen(AppPath("data.bt")); });
+  fs::create_directories(Real("sound"));
+  ExpectError(ErrorKind::kFileIo, [&] { FileLen(AppPath("sound")); });
+}
+
 TEST_F(FilesTest, RecordsOfEachLengthReadFromTheirOffset) {
   // 48 bytes 0x01..0x30.
   std::string bytes;

@@ -382,6 +382,9 @@ class DictionariesTarget : public ReaderTarget {
                       {"dataD.av", TextShape({SampleFile("data.avt")})}}) {}
 
  protected:
+  // A damaged dictionary is read without an error: positions outside their
+  // file find nothing.
+  bool MayReport() const override { return false; }
   std::string Feed() override {
     lumeran::Globals& g = G();
     // The dictionaries are loaded once per run: each input starts afresh.

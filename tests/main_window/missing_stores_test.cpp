@@ -1,0 +1,183 @@
+// The content stores on the sample data, each missing or empty in turn: the
+// button of the section that reads it says in a timed message which file is
+// missing, opens nothing and leaves the folder as it was; and the timed
+// messages stay inside the screen when the folder's path is long.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "lessons/structure_topics.h"
+#include "reading_env.h"
+#include "support/sample_folder.h"
+
+namespace {
+
+using namespace readingtest;
+
+// The tutor on the real sample content, started in a folder of its own
+// (under `subfolder` of the test's folder when one is given).
+class MissingStoreTest : public ReadingTest {
+ protected:
+  void SetUp() override {}
+  void StartOnSample(const std::function<void(const fs::path&)>& damage, int width_px = 1024, int height_px = 768,
+                     const std::string& subfolder = "") {
+    env_ = std::make_unique<testsupport::ProgramEnv>(width_px, height_px);
+    folder_ = fs::path(env_->dir().path());
+    if (!subfolder.empty()) folder_ /= subfolder;
+    fs::create_directories(folder_);
+    testsupport::CopySampleFolder(folder_.string());
+    damage(folder_);
+    fs::current_path(folder_);
+    ASSERT_FALSE(env_->RunMain().ended);
+    for (int n = 1; n <= 18; ++n) E().But(n).SetVisible(true);
+  }
+  bool AnyPaneOpen() {
+    if (e().AnyFrameVisible()) return true;
+    for (RichTextBox* p : {&e().R1, &e().R2, &e().Rchon, &e().RVP1, &e().RN1, &e().RAmthanh, &e().Rcachhoc})
+      if (p->Visible()) return true;
+    return false;
+  }
+  fs::path folder_;
+};
+
+struct StoreCase {
+  int button;
+  const char* file;
+  bool emptied;  // emptied in place, else removed
+};
+
+void PrintTo(const StoreCase& c, std::ostream* os) {
+  *os << "button " << c.button << ", " << c.file << (c.emptied ? " empty" : " missing");
+}
+
+class EachStore : public MissingStoreTest, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(EachStore, ItsSectionNamesTheFileAndOpensNothing) {
+  const StoreCase c = GetParam();
+  StartOnSample([&](const fs::path& dir) {
+    if (c.emptied) {
+      fs::resize_file(dir / c.file, 0);
+    } else {
+      fs::remove(dir / c.file);
+    }
+  });
+  platform::CommandButton& button = e().But(c.button);
+  button.SetFocus();
+  const std::vector<Bytes> shown = MessagesDuring([&] { ClickControl(button); });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "\r" + X1("Thiếu file ") + c.file + X1(" trong thư mục ") + folder_.string() + "\r");
+  EXPECT_FALSE(e().RHD.Visible());
+  EXPECT_FALSE(AnyPaneOpen());
+  EXPECT_EQ(fs::exists(folder_ / c.file), c.emptied) << "a missing store is not made empty";
+  // The focus stays with the button, which answers Esc with the quit
+  // question.
+  EXPECT_TRUE(button.HasFocus());
+  env().dialogs().answers.push_back(7);
+  Type(vk::kEscape, 27);
+  ASSERT_EQ(env().dialogs().calls.size(), 1u);
+  EXPECT_EQ(env().dialogs().calls[0].prompt, "Do you want to quit?");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleStores, EachStore,
+    ::testing::Values(StoreCase{1, "data.vt", false}, StoreCase{1, "data.av", true}, StoreCase{3, "datavp.n", false},
+                      StoreCase{3, "datavp.vt", true}, StoreCase{4, "dataN.av", false}, StoreCase{4, "dataN.vt", true},
+                      StoreCase{5, "dataPt.v", false}, StoreCase{5, "dataPt.vt", true},
+                      StoreCase{7, "datasp.vt", false}, StoreCase{7, "datasp.av", true},
+                      StoreCase{9, "readme.rtf", true}, StoreCase{12, "data.Muc", false},
+                      StoreCase{10, "data.vbt", false}, StoreCase{18, "data.bt", true}),
+    [](const auto& info) {
+      std::string name = "Button" + std::to_string(info.param.button) + "_" + info.param.file +
+                         (info.param.emptied ? "_empty" : "_missing");
+      for (char& ch : name)
+        if (ch == '.') ch = '_';
+      return name;
+    });
+
+// The topic index opens without the question store, but an exercise of
+// marked topics does not start: the message names the missing file and the
+// index keeps the focus and the marks.
+TEST_F(MissingStoreTest, AnExerciseOfMarkedTopicsWithoutItsQuestionsNamesTheFile) {
+  StartOnSample([](const fs::path& dir) { fs::remove(dir / "data.bt"); });
+  ClickControl(e().but3);
+  RichTextBox& index = e().RVP1;
+  ASSERT_TRUE(index.HasFocus());
+  int topic = 1;
+  while (topic < lumeran::kTopicCount &&
+         lumeran::VanPham().VPFlag[static_cast<std::size_t>(topic)] != lumeran::kTopicMarkable)
+    ++topic;
+  const int at = (topic <= 1 ? 0 : lumeran::Lists().ItemEnd[static_cast<std::size_t>(topic - 1)]) + 5;
+  index.SetSelStart(at);
+  env().ClickChar(index, at, platform::kRightButton);
+  ASSERT_TRUE(G().RightClickPending);
+  const std::vector<Bytes> shown = MessagesDuring([&] { Type(vk::kReturn, 13); });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(X1("Thiếu file data.bt trong")), Bytes::npos) << shown[0];
+  for (RichTextBox* p : {&e().RDT, &e().RABCD, &e().Rsai, &e().Rxep}) EXPECT_FALSE(p->Visible()) << p->Name();
+  EXPECT_EQ(lumeran::VanPham().VPFlag[static_cast<std::size_t>(topic)], lumeran::kTopicMarked);
+  EXPECT_TRUE(index.HasFocus());
+  // Esc answers: the hint in the message bar goes, then the marks, then the
+  // index.
+  for (int i = 0; i < 3 && index.Visible(); ++i) Type(vk::kEscape, 27);
+  EXPECT_FALSE(index.Visible());
+}
+
+// The word list is the learner's own and opens; a chosen word's sentence
+// comes from the reading store, and without it the double click names the
+// missing file instead of showing nothing.
+TEST_F(MissingStoreTest, AChosenWordsSentenceWithoutItsStoreNamesTheFile) {
+  StartOnSample([](const fs::path& dir) { fs::remove(dir / "data.av"); });
+  ClickControl(e().but2);
+  RichTextBox& list = e().Rchon;
+  ASSERT_TRUE(list.Visible());
+  ASSERT_TRUE(list.HasFocus());
+  const int at = static_cast<int>(list.Text().find('\t')) + 3;
+  const std::vector<Bytes> shown = MessagesDuring([&] { env().DoubleClickChar(list, at); });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(X1("Thiếu file data.av trong")), Bytes::npos) << shown[0];
+  EXPECT_FALSE(e().RHD.Visible());
+  EXPECT_TRUE(list.HasFocus());
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(list.Visible());
+}
+
+// A message about a missing file names the whole folder; in a deep folder
+// it wraps, and box and frame stay on the screen with every line shown.
+TEST_F(MissingStoreTest, AMessageInADeepFolderWrapsInsideTheScreen) {
+  std::string deep;
+  for (int i = 0; i < 12; ++i) deep += "a-rather-long-folder-name-" + std::to_string(i) + (i < 11 ? "/" : "");
+  for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1024, 768}}) {
+    SCOPED_TRACE(w);
+    StartOnSample([](const fs::path& dir) { fs::remove(dir / "dataN.av"); }, w, h, deep);
+    ASSERT_GT(G().AppPath.size(), 300u);
+    struct Seen {
+      bool shown = false;
+      double left = 0, top = 0, right = 0, bottom = 0;
+      int last_char_y = 0, box_h = 0;
+    } seen;
+    env().clock().At(env().clock().NowMs() + 500, [&] {
+      RichTextBox& box = e().RHD;
+      platform::Control& frame = e().Rnen;
+      seen.shown = box.Visible() && frame.Visible();
+      seen.left = std::min(box.Left(), frame.Left());
+      seen.top = std::min(box.Top(), frame.Top());
+      seen.right = std::max(box.Left() + box.Width(), frame.Left() + frame.Width());
+      seen.bottom = std::max(box.Top() + box.Height(), frame.Top() + frame.Height());
+      seen.last_char_y = static_cast<int>(box.CharToPixel(box.Length() - 2).y());
+      seen.box_h = static_cast<int>(box.Height() / platform::kTwipsPerPixel);
+    });
+    ClickControl(e().but4);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_GE(seen.left, 0);
+    EXPECT_GE(seen.top, 0);
+    EXPECT_LE(seen.right, G().ScreenW);
+    EXPECT_LE(seen.bottom, G().ScreenH);
+    EXPECT_LT(seen.last_char_y, seen.box_h) << "the message's last line lies below the box";
+    EXPECT_FALSE(e().RN1.Visible());
+    env_.reset();
+  }
+}
+
+}  // namespace
