@@ -177,6 +177,12 @@ void RestoreFocus() {
   } else if (e.RDT.Visible()) {
     pane = &e.RDT;
     pane->SetSelStart(g.CaretPos);
+  } else if ((e.RABCD.Visible() || e.Rsai.Visible()) && !e.RVP2.Visible()) {
+    // The multiple-choice and find-the-error questions keep their caret
+    // (nothing saved it), but take the focus back: without it Esc would
+    // find no pane to leave the exercise from. A topic opened over the
+    // question keeps it instead.
+    pane = e.RABCD.Visible() ? &e.RABCD : &e.Rsai;
   } else if (e.Rchon.Visible()) {
     pane = &e.Rchon;
     pane->SetSelStart(g.CaretPos);

@@ -52,6 +52,27 @@ TEST_F(ChoicePanesTest, EscClosesWhatStandsOverThePaneThenLeaves) {
   }
 }
 
+// The headword pane opened by a letter gives the caret and the focus back to
+// the question when it closes, so that the next Esc leaves the exercise.
+TEST_F(ChoicePanesTest, TheHeadwordPaneGivesTheFocusBackToTheQuestion) {
+  for (const auto& [question, pane] : {std::pair{kindstest::kChoice, &abcd()}, std::pair{kindstest::kFindError, &sai()}}) {
+    SCOPED_TRACE(question);
+    Ask(question);
+    pane->SetSelStart(Find(*pane, "school"));
+    Type('W', 'w');
+    ASSERT_TRUE(e().RTD.Visible());
+    const int at = pane->SelStart();
+    Type(vk::kEscape, 27);  // clears the typed word
+    Type(vk::kEscape, 27);  // closes the headword pane
+    ASSERT_FALSE(e().RTD.Visible());
+    EXPECT_TRUE(pane->HasFocus());
+    EXPECT_EQ(pane->SelStart(), at);
+    Type(vk::kEscape, 27);
+    EXPECT_FALSE(pane->Visible());
+    EXPECT_TRUE(e().RN1.HasFocus());
+  }
+}
+
 TEST_F(ChoicePanesTest, CtrlLooksUpTheWordAtTheCaretAfterRsaisHeading) {
   struct Case {
     int question;
