@@ -104,6 +104,11 @@ void ParkCursor() {
   platform::SetCursorPos(p.x, p.y);
 }
 
+bool PointerParked() {
+  const Point p = ParkPoint();
+  return platform::Runtime::Get().PointerPos() == QPointF(p.x, p.y);
+}
+
 void RightClickAside() {
   const Point p = ParkPoint();
   platform::SetCursorPos(static_cast<int>(platform::IDiv(p.x, 5)), p.y * 2);
