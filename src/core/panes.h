@@ -27,7 +27,8 @@ void ParkCursor();
 // Whether the pointer still rests on the park point, where the program put
 // it: the move the window system reports for that is not the learner's.
 bool PointerParked();
-// A right click near the window's top-left corner, the pointer then parked.
+// A right click near the window's top-left corner, left of every pane, the
+// pointer then parked.
 void RightClickAside();
 
 }  // namespace lumeran

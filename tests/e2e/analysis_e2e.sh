@@ -4,7 +4,9 @@
 # a right click on "is", the start of the second segment ("is Lan."), turns
 # the segment blue (its period left out) and shows its note in the hint box
 # beside it, the labels in blue inside the red frame; the next key takes the
-# blue away. Screenshots of each step are kept in the artifacts folder.
+# blue away. At 800 x 600 the same lesson opens behind the curtain and a
+# first left click on a word shows its dictionary entry. Screenshots of each
+# step are kept in the artifacts folder.
 source "$(dirname "$0")/lib.sh"
 
 SHOTS="$ARTIFACTS/analysis"
@@ -97,4 +99,51 @@ shot_until after-key "the blue stayed after a key" segment_plain >/dev/null
 "$XDRIVER" close "$win"
 wait_tutor_exit 10
 [ "$TUTOR_STATUS" -eq 0 ] || fail "exit status $TUTOR_STATUS after the close box"
+
+# The other designed screen, 800 x 600: "My Family" opens behind the
+# curtain, whose closing right click aside must land outside the pane; a
+# first left click on "name" then shows its dictionary entry (the word
+# selected, the pop-up beside it), not a grammar note (a blue segment).
+kill "$XVFB_PID" 2>/dev/null || true
+rm -f "$WORK/displayfd"
+start_xvfb 800x600
+TEXT_X=70 TEXT_Y=62 TEXT_W=650 TEXT_H=455
+is_list() { [ "$(pixel "$1" 400 450)" = "255,255,255" ] && [ "$(pixel "$1" 56 300)" = "$LIST_FRAME" ]; }
+is_lesson() { [ "$(pixel "$1" 56 300)" = "$LESSON_FRAME" ]; }
+start_tutor "$DATA"
+win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window at 800 x 600"
+is_menu800() { [ "$(pixel "$1" 291 314)" != "$(pixel "$1" 150 314)" ]; }
+shot_until menu800 "no menu at 800 x 600" is_menu800 >/dev/null
+xdotool windowfocus --sync "$win"
+sleep 0.5
+xdotool mousemove 291 314 click 1
+list=$(shot_until list800 "no analysis list at 800 x 600" is_list)
+mapfile -t lines < <(text_lines "$list")
+[ "${#lines[@]}" -ge 3 ] || fail "the analysis list at 800 x 600 shows ${#lines[@]} dark lines"
+read -r l0 l1 <<<"${lines[2]}"
+xdotool mousemove 225 $(((l0 + l1) / 2)) click 1
+shot_until lesson800 "entry 4 did not open at 800 x 600" is_lesson >/dev/null
+sleep 1.5
+lesson=$(shot lesson800)
+mapfile -t lines < <(text_lines "$lesson")
+[ "${#lines[@]}" -ge 2 ] || fail "the lesson at 800 x 600 shows ${#lines[@]} lines"
+read -r y0 y1 <<<"${lines[1]}"
+mapfile -t words < <(words_in_band "$lesson" "$y0" "$y1")
+[ "${#words[@]}" -ge 4 ] || fail "the first line at 800 x 600 has ${#words[@]} words"
+read -r sx0 _ <<<"${words[0]}"
+read -r _ sx1 <<<"${words[3]}"
+read -r nx0 nx1 <<<"${words[1]}"
+xdotool mousemove $(((nx0 + nx1) / 2)) $(((y0 + y1) / 2)) click 1
+is_entry() {
+  local r g b
+  [ -n "$(red_frame "$1")" ] || return 1
+  read -r w h x y <<<"$(red_frame "$1")"
+  read -r r g b <<<"$(mean_colour "$1" "$((w - 16))x$((h - 16))+$((x + 8))+$((y + 8))")"
+  [ "$r" -gt 150 ] && [ "$g" -gt 150 ] && segment_plain "$1" &&
+    [ "$(count_in "$1" "$((nx1 - nx0 + 1))x$((y1 - y0 + 1))+$nx0+$y0" 'rgb(48,140,198)')" -gt 100 ]
+}
+shot_until entry800 "the first left click on \"name\" at 800 x 600 showed no dictionary entry" is_entry >/dev/null
+"$XDRIVER" close "$win"
+wait_tutor_exit 10
+[ "$TUTOR_STATUS" -eq 0 ] || fail "exit status $TUTOR_STATUS after the close box at 800 x 600"
 echo "PASS"
