@@ -5,7 +5,10 @@
 # shows its entry in the pop-up beside the pointer; a double click shows the
 # sentence's translation; Esc steps back through the pop-up and the lesson to
 # the list; in lesson 17 a click on "studies" shows our entry of its base
-# word "study"; Esc steps back to the list and the menu; Esc and Yes quit,
+# word "study"; Esc steps back to the list; in lesson 18 a click on "proud"
+# and F9 read its last sentence aloud under the read-aloud's key help, and
+# Esc ends the reading with the lesson still open; Esc steps back to the
+# list and the menu; Esc and Yes quit,
 # the list's caret saved. Screenshots of the menu, the list, the lessons and
 # the pop-ups are kept in the artifacts folder.
 source "$(dirname "$0")/lib.sh"
@@ -44,9 +47,13 @@ red_frame() {
 }
 
 
-# How many pixels of the colour "rgb(r,g,b)" an image has.
+# How many pixels of the colour "rgb(r,g,b)" an image has (in a rectangle
+# WxH+X+Y of it).
 count_colour() {
   convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:int(mean*w*h)]' info:
+}
+count_colour_in() {
+  convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" -format '%[fx:int(mean*w*h)]' info:
 }
 
 # The pop-up stands beside the pointer (px, py): its red frame begins right
@@ -226,6 +233,37 @@ xdotool key Escape
 shot_until esc-popup-studies "Esc did not close only the pop-up" is_lesson >/dev/null
 xdotool key Escape
 shot_until esc-lesson17 "no list after Esc in lesson 17" is_list >/dev/null
+
+# Lesson 18 ("At the Market"): a click on "proud", the last word of its last
+# sentence, then F9 reads that sentence aloud with its key help at the top of
+# the screen, where F9 parks the pointer; Esc 0.8 s later ends the reading
+# and the lesson stays open.
+xdotool key Down
+sleep 0.3
+xdotool key Return
+lesson18=$(shot_until lesson18 "no lesson 18" is_lesson)
+sleep 0.5
+lesson18=$(shot lesson18)
+mapfile -t lines < <(text_lines "$lesson18")
+[ "${#lines[@]}" -ge 6 ] || fail "lesson 18 shows ${#lines[@]} lines"
+read -r y0 y1 <<<"${lines[${#lines[@]} - 1]}"
+mapfile -t words < <(words_in_band "$lesson18" "$y0" "$y1" 9)
+[ "${#words[@]}" -ge 2 ] || fail "lesson 18's last line shows ${#words[@]} words"
+read -r px0 px1 <<<"${words[${#words[@]} - 1]}"
+xdotool mousemove $(((px0 + px1) / 2)) $(((y0 + y1) / 2)) click 1
+shot_until popup-proud "no entry pop-up after a click on \"proud\"" has_entry_popup >/dev/null
+# The key help shows in blue on the bar at the top, above the pane.
+help_on_top() { [ "$(count_colour_in "$1" "700x60+160+5" 'rgb(0,0,255)')" -gt 200 ]; }
+xdotool key F9
+shot_until read-aloud "no read-aloud help at the top after F9" help_on_top >/dev/null
+sleep 0.8
+xdotool key Escape
+sleep 1
+f=$(shot esc-read-aloud)
+is_lesson "$f" || fail "Esc during the last sentence's read-aloud did not keep the lesson open"
+help_on_top "$f" && fail "the read-aloud help stayed after Esc"
+xdotool key Escape
+shot_until esc-lesson18 "no list after Esc in lesson 18" is_list >/dev/null
 
 # Esc: back to the menu.
 xdotool key Escape
