@@ -435,12 +435,9 @@ TEST_F(MessageBarTest, AMessageReplacesASentencePopupOnTheUsualBackground) {
 // window shows whole (its lines, wrapped at the bar's width, all within its
 // height) and ends above the panes' frames, so that the first line of the
 // pane under it stays readable.
-struct DesignedScreen {
-  int w, h;
-};
-void PrintTo(const DesignedScreen& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+using testsupport::ScreenSize;
 
-class KeyHelpOnScreen : public ::testing::TestWithParam<DesignedScreen> {
+class KeyHelpOnScreen : public ::testing::TestWithParam<ScreenSize> {
  protected:
   void SetUp() override {
     env_ = std::make_unique<testsupport::ProgramEnv>(GetParam().w, GetParam().h);
@@ -502,7 +499,7 @@ TEST_P(KeyHelpOnScreen, ShowsWholeAboveThePanesFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Designed, KeyHelpOnScreen,
-                         ::testing::Values(DesignedScreen{800, 600}, DesignedScreen{1024, 768},
-                                           DesignedScreen{1920, 1080}));
+                         ::testing::Values(ScreenSize{800, 600}, ScreenSize{1024, 768},
+                                           ScreenSize{1920, 1080}));
 
 }  // namespace

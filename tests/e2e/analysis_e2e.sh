@@ -47,30 +47,46 @@ blue_over() { count_in "$1" "$(($3 - $2 + 1))x$(($5 - $4 + 1))+$2+$4" "$BLUE"; }
 segment_blue() { [ "$(blue_over "$1" "$sx0" "$sx1" "$y0" "$y1")" -gt 40 ]; }
 segment_plain() { [ "$(blue_over "$1" "$sx0" "$sx1" "$y0" "$y1")" -eq 0 ]; }
 
-start_xvfb 1024x768
+# Starts the tutor on an Xvfb of SIZE of its own (the one before, if any,
+# ended) and waits for the menu (MENU_CHECK).
+start_on() {
+  local size="$1" menu_check="$2"
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    rm -f "$WORK/displayfd"
+  fi
+  start_xvfb "$size"
+  start_tutor "$DATA"
+  win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window at $size"
+  shot_until "menu-$size" "no menu at $size" "$menu_check" >/dev/null
+  xdotool windowfocus --sync "$win"
+  sleep 0.5
+}
+
+# A click on the fifth button at BX,BY lists the analysis lessons (list_lines
+# holds the list's dark lines); a click at x LX on line 4 (the third dark
+# one) opens "My Family" behind the curtain; lesson is its screenshot (named
+# with TAG), lines its text lines.
+open_my_family() {
+  local bx="$1" by="$2" lx="$3" tag="$4" list l0 l1
+  xdotool mousemove "$bx" "$by" click 1
+  list=$(shot_until "list$tag" "no analysis list ($tag)" is_list)
+  mapfile -t list_lines < <(text_lines "$list")
+  [ "${#list_lines[@]}" -ge 3 ] || fail "the analysis list ($tag) shows ${#list_lines[@]} dark lines"
+  read -r l0 l1 <<<"${list_lines[2]}"
+  xdotool mousemove "$lx" $(((l0 + l1) / 2)) click 1
+  shot_until "lesson$tag" "entry 4 did not open ($tag)" is_lesson >/dev/null
+  sleep 1.5
+  lesson=$(shot "lesson$tag")
+  mapfile -t lines < <(text_lines "$lesson")
+}
+
 DATA="$WORK/data"
 build_sample_data "$DATA"
-start_tutor "$DATA"
-win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
-shot_until menu "no menu" is_menu >/dev/null
-xdotool windowfocus --sync "$win"
-sleep 0.5
-
-# The fifth button (first column, fifth row): the analysis list.
-xdotool mousemove 374 402 click 1
-list=$(shot_until list "no analysis list" is_list)
-mapfile -t lines < <(text_lines "$list")
+start_on 1024x768 is_menu
+open_my_family 374 402 300 ""
 # Fourteen lines, the tutorial's greyed (too light to count as ink here).
-[ "${#lines[@]}" -eq 13 ] || fail "the analysis list shows ${#lines[@]} dark lines"
-
-# A click on line 4 (the third dark one): "My Family" opens behind the
-# curtain.
-read -r l0 l1 <<<"${lines[2]}"
-xdotool mousemove 300 $(((l0 + l1) / 2)) click 1
-shot_until lesson "entry 4 did not open" is_lesson >/dev/null
-sleep 1.5
-lesson=$(shot lesson)
-mapfile -t lines < <(text_lines "$lesson")
+[ "${#list_lines[@]}" -eq 13 ] || fail "the analysis list shows ${#list_lines[@]} dark lines"
 [ "${#lines[@]}" -ge 4 ] || fail "the lesson shows ${#lines[@]} lines"
 [ "$(count_in "$lesson" "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}" "$BLUE")" -eq 0 ] || fail "blue before any click"
 
@@ -104,28 +120,12 @@ wait_tutor_exit 10
 # curtain, whose closing right click aside must land outside the pane; a
 # first left click on "name" then shows its dictionary entry (the word
 # selected, the pop-up beside it), not a grammar note (a blue segment).
-kill "$XVFB_PID" 2>/dev/null || true
-rm -f "$WORK/displayfd"
-start_xvfb 800x600
 TEXT_X=70 TEXT_Y=62 TEXT_W=650 TEXT_H=455
 is_list() { [ "$(pixel "$1" 400 450)" = "255,255,255" ] && [ "$(pixel "$1" 56 300)" = "$LIST_FRAME" ]; }
 is_lesson() { [ "$(pixel "$1" 56 300)" = "$LESSON_FRAME" ]; }
-start_tutor "$DATA"
-win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window at 800 x 600"
 is_menu800() { [ "$(pixel "$1" 291 314)" != "$(pixel "$1" 150 314)" ]; }
-shot_until menu800 "no menu at 800 x 600" is_menu800 >/dev/null
-xdotool windowfocus --sync "$win"
-sleep 0.5
-xdotool mousemove 291 314 click 1
-list=$(shot_until list800 "no analysis list at 800 x 600" is_list)
-mapfile -t lines < <(text_lines "$list")
-[ "${#lines[@]}" -ge 3 ] || fail "the analysis list at 800 x 600 shows ${#lines[@]} dark lines"
-read -r l0 l1 <<<"${lines[2]}"
-xdotool mousemove 225 $(((l0 + l1) / 2)) click 1
-shot_until lesson800 "entry 4 did not open at 800 x 600" is_lesson >/dev/null
-sleep 1.5
-lesson=$(shot lesson800)
-mapfile -t lines < <(text_lines "$lesson")
+start_on 800x600 is_menu800
+open_my_family 291 314 225 800
 [ "${#lines[@]}" -ge 2 ] || fail "the lesson at 800 x 600 shows ${#lines[@]} lines"
 read -r y0 y1 <<<"${lines[1]}"
 mapfile -t words < <(words_in_band "$lesson" "$y0" "$y1")

@@ -144,6 +144,19 @@ shows_own_entry_of_shorter_word() {
     { echo "heading ${heading} px for a word of ${word_width} px" >&2; return 1; }
 }
 
+# From the reading list: the lesson N one line further down opens; lesson is
+# its screenshot, lines its text lines (six at least).
+open_next_lesson() {
+  xdotool key Down
+  sleep 0.3
+  xdotool key Return
+  shot_until "lesson$1" "no lesson $1" is_lesson >/dev/null
+  sleep 0.5
+  lesson=$(shot "lesson$1")
+  mapfile -t lines < <(text_lines "$lesson")
+  [ "${#lines[@]}" -ge 6 ] || fail "lesson $1 shows ${#lines[@]} lines"
+}
+
 start_xvfb 1024x768
 DATA="$WORK/data"
 build_sample_data "$DATA" --tones
@@ -211,14 +224,8 @@ shot_until esc-lesson "no list after Esc in the lesson" is_list >/dev/null
 # its second body line ("gate. Mai studies English, ...") is
 # "studies", a form the dictionary has no headword for: the look-up falls
 # back to our entry of "study", shown under that heading.
-xdotool key Down
-sleep 0.3
-xdotool key Return
-lesson17=$(shot_until lesson17 "no lesson 17" is_lesson)
-sleep 0.5
-lesson17=$(shot lesson17)
-mapfile -t lines < <(text_lines "$lesson17")
-[ "${#lines[@]}" -ge 6 ] || fail "lesson 17 shows ${#lines[@]} lines"
+open_next_lesson 17
+lesson17=$lesson
 read -r y0 y1 <<<"${lines[2]}"
 mapfile -t words < <(words_in_band "$lesson17" "$y0" "$y1" 9)
 [ "${#words[@]}" -ge 4 ] || fail "lesson 17's second line shows ${#words[@]} words"
@@ -238,14 +245,8 @@ shot_until esc-lesson17 "no list after Esc in lesson 17" is_list >/dev/null
 # sentence, then F9 reads that sentence aloud with its key help at the top of
 # the screen, where F9 parks the pointer; Esc 0.8 s later ends the reading
 # and the lesson stays open.
-xdotool key Down
-sleep 0.3
-xdotool key Return
-lesson18=$(shot_until lesson18 "no lesson 18" is_lesson)
-sleep 0.5
-lesson18=$(shot lesson18)
-mapfile -t lines < <(text_lines "$lesson18")
-[ "${#lines[@]}" -ge 6 ] || fail "lesson 18 shows ${#lines[@]} lines"
+open_next_lesson 18
+lesson18=$lesson
 read -r y0 y1 <<<"${lines[${#lines[@]} - 1]}"
 mapfile -t words < <(words_in_band "$lesson18" "$y0" "$y1" 9)
 [ "${#words[@]}" -ge 2 ] || fail "lesson 18's last line shows ${#words[@]} words"

@@ -351,10 +351,7 @@ TEST_F(AnalysisTest, TheNextKeyOrPressInTheLessonTakesTheBlueAway) {
 // The curtain ends with a right click aside; on every screen size it must
 // land outside the lesson pane, or it would leave a right click pending there
 // and turn the learner's first left click on a word into a grammar note.
-struct ScreenSize {
-  int w, h;
-};
-void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+using testsupport::ScreenSize;
 
 class AnalysisOnScreen : public AnalysisTest, public ::testing::WithParamInterface<ScreenSize> {
  protected:

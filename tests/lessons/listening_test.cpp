@@ -466,10 +466,7 @@ TEST_F(ListeningRunTest, ChoicesShowWithoutTheirDashAndBlanks) {
 // A choice too long for its line on a designed screen goes on under its own
 // text, right of its dash, not at the pane's edge; the clicks and the mask
 // keep their places, since the text is the same.
-struct ScreenSize {
-  int w, h;
-};
-void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+using testsupport::ScreenSize;
 
 class LongChoices : public ListeningRunTest, public ::testing::WithParamInterface<ScreenSize> {
  protected:

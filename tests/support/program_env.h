@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 
 #include "core/program.h"
 #include "platform/audio.h"
@@ -12,6 +13,12 @@
 #include "support/platform_env.h"
 
 namespace testsupport {
+
+// A screen size in pixels, for the tests run on each designed screen.
+struct ScreenSize {
+  int w, h;
+};
+inline void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
 class ProgramEnv : public PlatformEnv {
  public:
