@@ -30,6 +30,8 @@ constexpr int kCentred = 2;
 
 struct MessageBarVars {
   int F2HintCount = 0;  // how often the start hint was shown this run
+  // The read-aloud's help is on show where its F9 parked the pointer.
+  bool ReadAloudHelpParked = false;
 };
 
 MessageBarVars& Vars() { return ModuleVars<MessageBarVars>(); }
@@ -117,6 +119,7 @@ void TryFocus(RichTextBox& pane) {
 
 // The bar emptied and ready for centred text in the colour given.
 void StartBarText(Color color) {
+  Vars().ReadAloudHelpParked = false;
   RichTextBox& bar = E().RDOS;
   bar.SetText("");
   bar.SetSelColor(color);
@@ -217,6 +220,7 @@ void RDOSToTop() {
 }
 
 void ExitRDOS(RichTextBox& pane) {
+  Vars().ReadAloudHelpParked = false;
   E().RDOS.SetVisible(false);
   LayoutRDOS();
   if (pane.Visible()) TryFocus(pane);
@@ -244,7 +248,10 @@ void ShowReadAloudHelp() {
   e.RDOS.SetSelText(Bytes(kReadAloudLine1) + "\r" + kReadAloudLine2);
   RDOSToTop();
   e.RDOS.SetVisible(true);
+  Vars().ReadAloudHelpParked = true;
 }
+
+bool PointerParkedOnReadAloudHelp() { return Vars().ReadAloudHelpParked && PointerParked(); }
 
 void ShowF2Hint() {
   MessageBarVars& v = Vars();
@@ -277,6 +284,7 @@ void TraTuRDOS(RichTextBox& pane) {
     if (word == "i") text[0] = 'I';
     if (text[0] == 'i' && text.size() >= 2 && (text[1] == '\'' || text[1] == ' ')) text[0] = 'I';
   }
+  Vars().ReadAloudHelpParked = false;
   bar.SetText("");
   bar.SetSelAlignment(kCentred);
   bar.SetSelFontSize(g.BaseFontSize);

@@ -24,8 +24,7 @@ void ClosePane(platform::RichTextBox& pane, platform::Frame& frame);
 bool CloseTopPopup(platform::RichTextBox& pane);
 // Puts the pointer on the park point of the screen's width tier.
 void ParkCursor();
-// Whether the pointer still rests on the park point, where the program put
-// it: the move the window system reports for that is not the learner's.
+// Whether the pointer still rests on the park point, where the program put it.
 bool PointerParked();
 // A right click near the window's top-left corner, left of every pane, the
 // pointer then parked.

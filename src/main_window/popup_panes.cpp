@@ -242,9 +242,7 @@ void RTD_DblClick() { OpenRTDEntry(); }
 // ---- RDOS -----------------------------------------------------------------------
 
 void RDOS_MouseMove(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {
-  // The read-aloud's help parks the pointer where the bar then shows; that
-  // move is not the learner's and leaves the help on show.
-  if (PointerParked()) return;
+  if (PointerParkedOnReadAloudHelp()) return;
   FormE& e = E();
   e.RDOS.SetVisible(false);
   if (e.R2.Visible()) TryFocus(e.R2);
