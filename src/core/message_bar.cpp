@@ -30,6 +30,8 @@ constexpr int kCentred = 2;
 
 struct MessageBarVars {
   int F2HintCount = 0;  // how often the start hint was shown this run
+  // The read-aloud's help is on show where its F9 parked the pointer.
+  bool ReadAloudHelpParked = false;
 };
 
 MessageBarVars& Vars() { return ModuleVars<MessageBarVars>(); }
@@ -117,6 +119,7 @@ void TryFocus(RichTextBox& pane) {
 
 // The bar emptied and ready for centred text in the colour given.
 void StartBarText(Color color) {
+  Vars().ReadAloudHelpParked = false;
   RichTextBox& bar = E().RDOS;
   bar.SetText("");
   bar.SetSelColor(color);
@@ -156,19 +159,42 @@ void InsertLookupText(RichTextBox& bar, const Bytes& text) {
   flush();
 }
 
+// Where the panes' frames begin, in twips from the window's top: the bar's
+// normal place ends there.
+double FramesTop() {
+  const Globals& g = G();
+  const std::int32_t area_top = Int32((g.ScreenH - Round(g.ScreenH * 80.0 / 100.0)) / 2.0);
+  return area_top - Round(g.ScreenH / 100.0);
+}
+
+// The smallest size a key help is shrunk to (points).
+constexpr double kSmallestHelpSize = 8;
+
+// A key help too long for the bar at its size (its lines wrapped, the lines
+// past the bar's height cut off) is shown whole in a smaller size.
+void FitBarText(RichTextBox& bar) {
+  double size = bar.FontSize();
+  while (bar.ContentHeight() > bar.Height() && size > kSmallestHelpSize) {
+    size -= 0.5;
+    bar.SetSelStart(0);
+    bar.SetSelLength(bar.Length());
+    bar.SetSelFontSize(size);
+  }
+  bar.SetSelStart(0);
+}
+
 }  // namespace
 
 void LayoutRDOS() {
   const Globals& g = G();
   FormE& e = E();
   RichTextBox& bar = e.RDOS;
-  const std::int32_t area_top = Int32((g.ScreenH - Round(g.ScreenH * 80.0 / 100.0)) / 2.0);
   const std::int32_t area_left = Int32((g.ScreenW - Round(g.ScreenW * g.PaneWidthPct / 100.0)) / 2.0);
   const double height = e.TextWidth("a") + e.TextHeight("ghAIG");
   bar.SetHeight(height);
   bar.SetWidth(Round(g.ScreenW * g.PaneWidthPct / 100.0) + Round(g.ScreenW * 2.0 / 100.0));
   bar.SetLeft(area_left - Round(g.ScreenW / 100.0));
-  bar.SetTop(area_top - Round(g.ScreenH / 100.0) - height);
+  bar.SetTop(FramesTop() - height);
   bar.SetFontSize(e.FontSize() + 1.5);
   platform::Label& l1 = e.L1;
   l1.SetTop(bar.Top());
@@ -183,13 +209,18 @@ void LayoutRDOS() {
 
 void RDOSToTop() {
   FormE& e = E();
-  e.RDOS.SetHeight(2 * e.RDOS.Height());
+  // Twice its height, but no lower than where the panes' frames begin, so
+  // that it covers no line of the pane under it (on the smaller screens the
+  // space above the frames is less than two of the bar's heights).
+  e.RDOS.SetHeight(std::min(2 * e.RDOS.Height(), FramesTop()));
   e.RDOS.SetTop(0);
+  FitBarText(e.RDOS);
   e.L1.SetTop(e.RDOS.Top());
   e.L1.SetForeColor(kBlue);
 }
 
 void ExitRDOS(RichTextBox& pane) {
+  Vars().ReadAloudHelpParked = false;
   E().RDOS.SetVisible(false);
   LayoutRDOS();
   if (pane.Visible()) TryFocus(pane);
@@ -217,7 +248,10 @@ void ShowReadAloudHelp() {
   e.RDOS.SetSelText(Bytes(kReadAloudLine1) + "\r" + kReadAloudLine2);
   RDOSToTop();
   e.RDOS.SetVisible(true);
+  Vars().ReadAloudHelpParked = true;
 }
+
+bool PointerParkedOnReadAloudHelp() { return Vars().ReadAloudHelpParked && PointerParked(); }
 
 void ShowF2Hint() {
   MessageBarVars& v = Vars();
@@ -253,6 +287,7 @@ void TraTuRDOS(RichTextBox& pane) {
     if (word == "i") text[0] = 'I';
     if (text[0] == 'i' && text.size() >= 2 && (text[1] == '\'' || text[1] == ' ')) text[0] = 'I';
   }
+  Vars().ReadAloudHelpParked = false;
   bar.SetText("");
   bar.SetSelAlignment(kCentred);
   bar.SetSelFontSize(g.BaseFontSize);

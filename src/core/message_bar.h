@@ -31,6 +31,10 @@ void WriteKeyHelp(platform::RichTextBox& pane);
 void ShowHelpRDOS(platform::RichTextBox& pane);
 // The key help of the read-aloud, with the pointer parked.
 void ShowReadAloudHelp();
+// Whether the pointer still rests where the read-aloud's help parked it,
+// over the help: the move the window system reports for that park is not the
+// learner's and leaves the help on show.
+bool PointerParkedOnReadAloudHelp();
 // The hint that F2 shows the key help, at the bar's normal place, on the
 // first three calls of a run (only from the second start of the program on).
 void ShowF2Hint();

@@ -9,6 +9,7 @@
 #include "lessons/word_order.h"
 #include "main_window/form_e.h"
 #include "platform/errors.h"
+#include "platform/form.h"
 #include "platform/runtime.h"
 #include "platform/vbrt.h"
 
@@ -104,9 +105,24 @@ void ParkCursor() {
   platform::SetCursorPos(p.x, p.y);
 }
 
-void RightClickAside() {
+bool PointerParked() {
   const Point p = ParkPoint();
-  platform::SetCursorPos(static_cast<int>(platform::IDiv(p.x, 5)), p.y * 2);
+  return platform::Runtime::Get().PointerPos() == QPointF(p.x, p.y);
+}
+
+void RightClickAside() {
+  const Globals& g = G();
+  const Point p = ParkPoint();
+  // A fifth of the park point's x lies left of the panes' frames on the
+  // larger screens; on a narrower one it would fall into the pane and move
+  // its caret (or leave a right click pending there), so the click goes
+  // halfway between the window's edge and the frames instead. No pane
+  // reaches further left than a frame.
+  const double frame_left_px =
+      (g.TextAreaLeft - Round(g.ScreenW / 100.0)) / platform::kTwipsPerPixel + platform::Form::ClientOrigin().x();
+  int x = static_cast<int>(platform::IDiv(p.x, 5));
+  if (x >= frame_left_px) x = static_cast<int>(frame_left_px / 2);
+  platform::SetCursorPos(x, p.y * 2);
   ClickRight();
   platform::SetCursorPos(p.x, p.y);
 }

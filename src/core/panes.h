@@ -24,7 +24,10 @@ void ClosePane(platform::RichTextBox& pane, platform::Frame& frame);
 bool CloseTopPopup(platform::RichTextBox& pane);
 // Puts the pointer on the park point of the screen's width tier.
 void ParkCursor();
-// A right click near the window's top-left corner, the pointer then parked.
+// Whether the pointer still rests on the park point, where the program put it.
+bool PointerParked();
+// A right click near the window's top-left corner, left of every pane, the
+// pointer then parked.
 void RightClickAside();
 
 }  // namespace lumeran

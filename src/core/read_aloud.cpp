@@ -112,10 +112,10 @@ void ReadAloudR2() {
 
   r2.SetSelLength(0);
   g.CaretPos = r2.SelStart();
-  // Stopped before the last sentence: the Esc key-down still queued for the
-  // pane ends the reading there (and takes the key help down) instead of
-  // leaving the lesson.
-  if (i >= g.SentenceCount) g.ReadingAloud = false;
+  // ReadingAloud stays set, in the last sentence as in any other: the Esc
+  // key-down still queued for the pane ends the reading there (and takes the
+  // key help down) instead of leaving the lesson, whatever the message bar
+  // shows by then.
 }
 
 void SpeakSentenceWait(std::int32_t& idx, int& stop) {

@@ -21,8 +21,8 @@ struct ReadAloudVars {
 ReadAloudVars& ReadAloud();
 
 // Runs the read-aloud on R2 and returns when it is stopped. ReadingAloud
-// stays set unless the stop came during the last sentence: the Esc that
-// stopped it then still reaches the pane, which clears it.
+// stays set: the Esc that stopped it still reaches the pane, which clears it
+// and keeps the lesson open.
 void ReadAloudR2();
 
 // Starts the sentence before idx (idx is one more than the selected

@@ -94,6 +94,9 @@ void ShowAmThanhSettings() {
   pane.SetText("");
   pane.SetSelFontName("x1");
   pane.SetSelFontSize(size);
+  // The margin of the other list panes: the header, whose line wraps on a
+  // smaller screen, keeps off the pane's edge (the items move with it).
+  SetListIndent(pane);
 
   Insert(1, kHeader, true, 2);
   Insert(2, Bytes{kCR, kTab} + kSoundOn, false);

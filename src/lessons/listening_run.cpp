@@ -52,6 +52,22 @@ int ClampCaret(long long caret, const platform::RichTextBox& pane) {
 
 platform::Random& Rng() { return platform::Runtime::Get().random(); }
 
+// Where the lines of a choice too long for one line go on: under its text,
+// past the group's two Tabs (half an inch each) and its "- ", which the
+// template shows bold at the pane's size.
+double ChoiceHangingIndent() {
+  constexpr double kTabStopTwips = 720;
+  FormE& e = E();
+  const double size = e.FontSize();
+  const bool bold = e.FontBold();
+  e.SetFontSize(e.RN2.FontSize());
+  e.SetFontBold(true);
+  const double dash = e.TextWidth("- ");
+  e.SetFontSize(size);
+  e.SetFontBold(bold);
+  return 2 * kTabStopTwips + dash;
+}
+
 void Seed() {
   platform::Runtime& rt = platform::Runtime::Get();
   rt.random().Randomize(rt.clock().Timer());
@@ -223,6 +239,11 @@ void LayoutListeningQuestion() {
   rn2.SetSelLength(kHeadingLength);
   rn2.SetSelColor(kHeadingColor);
   rn2.SetSelItalic(true);
+
+  // The four groups share one paragraph until the choices' line breaks split
+  // it; each choice's paragraph keeps this indent for its wrapped lines.
+  rn2.SetSelStart(ClampCaret(kFirstChoice, rn2));
+  rn2.SetSelHangingIndent(ChoiceHangingIndent());
 
   // From the last group down, so that the earlier carets stay where the
   // template has them.

@@ -242,6 +242,7 @@ void RTD_DblClick() { OpenRTDEntry(); }
 // ---- RDOS -----------------------------------------------------------------------
 
 void RDOS_MouseMove(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {
+  if (PointerParkedOnReadAloudHelp()) return;
   FormE& e = E();
   e.RDOS.SetVisible(false);
   if (e.R2.Visible()) TryFocus(e.R2);

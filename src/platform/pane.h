@@ -95,6 +95,10 @@ class RichTextBox : public Control {
   // touches. Indent in twips; alignment 0 left, 1 right, 2 centred.
   virtual std::optional<double> SelIndent() const = 0;
   virtual void SetSelIndent(double twips) = 0;
+  // Where the paragraph's lines after the first start, right of its first
+  // line (twips): a wrapped list item continues under its own text.
+  virtual std::optional<double> SelHangingIndent() const = 0;
+  virtual void SetSelHangingIndent(double twips) = 0;
   virtual std::optional<int> SelAlignment() const = 0;
   virtual void SetSelAlignment(int a) = 0;
 
@@ -111,6 +115,9 @@ class RichTextBox : public Control {
     double bottom = 0;
   };
   virtual LineSpan LineBounds(int pos) const = 0;
+  // The height (twips) the whole text takes at the pane's width, its border
+  // included: the pane shows it all when that is no more than its Height.
+  virtual double ContentHeight() const = 0;
   // With negate: forward moves the selection's end right up to the first
   // character in `set` (or the end); backward moves its start left while the
   // character before it is not in `set`. Without negate the same over

@@ -107,6 +107,8 @@ class LinePane : public RichTextBox {
   void SetSelFontSize(double) override {}
   std::optional<double> SelIndent() const override { return 0.0; }
   void SetSelIndent(double) override {}
+  std::optional<double> SelHangingIndent() const override { return 0.0; }
+  void SetSelHangingIndent(double) override {}
   std::optional<int> SelAlignment() const override { return 0; }
   void SetSelAlignment(int a) override {
     if (a < 0 || a > 2) throw PlatformError(ErrorKind::kInvalidCall, "Invalid alignment");
@@ -114,6 +116,9 @@ class LinePane : public RichTextBox {
 
   int GetLineFromChar(int pos) const override;
   LineSpan LineBounds(int pos) const override;
+  double ContentHeight() const override {
+    return (LineCount() * M().line_height + view_->height() - TextArea().height()) * kTwipsPerPixel;
+  }
   void Span(const Bytes& set, bool forward, bool negate) override;
   void SetBackColor(Color c) override;
   void SetScrollBars(int bars) override;

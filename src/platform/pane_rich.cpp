@@ -30,6 +30,16 @@ constexpr int kColorProp = QTextFormat::UserProperty + 1;
 constexpr int kFontNameProp = QTextFormat::UserProperty + 2;
 constexpr int kIndentProp = QTextFormat::UserProperty + 3;
 constexpr int kAlignProp = QTextFormat::UserProperty + 4;
+constexpr int kHangingProp = QTextFormat::UserProperty + 5;
+
+// The indents in Qt's terms: a left margin for every line, the first line
+// moved back from it by the hanging indent.
+void SetIndents(QTextBlockFormat& b, double indent_twips, double hanging_twips) {
+  b.setLeftMargin((indent_twips + hanging_twips) / kTwipsPerPixel);
+  b.setTextIndent(-hanging_twips / kTwipsPerPixel);
+  b.setProperty(kIndentProp, indent_twips);
+  b.setProperty(kHangingProp, hanging_twips);
+}
 constexpr double kDefaultTabTwips = 720;
 
 int Px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
@@ -72,8 +82,7 @@ QTextBlockFormat ToQt(const ParaFormat& p) {
   QTextBlockFormat b;
   b.setAlignment(p.alignment == 2 ? Qt::AlignHCenter : p.alignment == 1 ? Qt::AlignRight : Qt::AlignLeft);
   b.setProperty(kAlignProp, p.alignment);
-  b.setLeftMargin(p.indent_twips / kTwipsPerPixel);
-  b.setProperty(kIndentProp, p.indent_twips);
+  SetIndents(b, p.indent_twips, p.hanging_twips);
   return b;
 }
 
@@ -81,6 +90,7 @@ ParaFormat FromQt(const QTextBlockFormat& b) {
   ParaFormat p;
   p.alignment = b.hasProperty(kAlignProp) ? b.intProperty(kAlignProp) : 0;
   p.indent_twips = b.hasProperty(kIndentProp) ? b.doubleProperty(kIndentProp) : 0.0;
+  p.hanging_twips = b.hasProperty(kHangingProp) ? b.doubleProperty(kHangingProp) : 0.0;
   return p;
 }
 
@@ -173,8 +183,15 @@ class RichPane : public RichTextBox {
   }
   void SetSelIndent(double twips) override {
     WritePara([twips](QTextBlockFormat& b) {
-      b.setLeftMargin(twips / kTwipsPerPixel);
-      b.setProperty(kIndentProp, twips);
+      SetIndents(b, twips, b.hasProperty(kHangingProp) ? b.doubleProperty(kHangingProp) : 0.0);
+    });
+  }
+  std::optional<double> SelHangingIndent() const override {
+    return ReadPara<double>([](const ParaFormat& p) { return p.hanging_twips; });
+  }
+  void SetSelHangingIndent(double twips) override {
+    WritePara([twips](QTextBlockFormat& b) {
+      SetIndents(b, b.hasProperty(kIndentProp) ? b.doubleProperty(kIndentProp) : 0.0, twips);
     });
   }
   std::optional<int> SelAlignment() const override {
@@ -190,6 +207,7 @@ class RichPane : public RichTextBox {
 
   int GetLineFromChar(int pos) const override;
   LineSpan LineBounds(int pos) const override;
+  double ContentHeight() const override;
   void Span(const Bytes& set, bool forward, bool negate) override;
   void SetBackColor(Color c) override;
   void SetScrollBars(int bars) override;
@@ -701,6 +719,12 @@ RichTextBox::LineSpan RichPane::LineBounds(int pos) const {
 int RichPane::PixelToChar(QPointF local_px) const {
   CloseEdits();
   return edit_->cursorForPosition(ViewportPoint(local_px)).position();
+}
+
+double RichPane::ContentHeight() const {
+  CloseEdits();
+  const double px = doc_->documentLayout()->documentSize().height() + 2 * edit_->frameWidth();
+  return px * kTwipsPerPixel;
 }
 
 int RichPane::FirstVisibleLine() const {

@@ -21,7 +21,8 @@ struct CharFormat {
 
 struct ParaFormat {
   int alignment = 0;          // 0 left, 1 right, 2 centred
-  double indent_twips = 0.0;  // left indent of the whole paragraph
+  double indent_twips = 0.0;  // left indent of the paragraph's first line
+  double hanging_twips = 0.0; // how much further right its other lines start
   bool operator==(const ParaFormat&) const = default;
 };
 

@@ -292,6 +292,10 @@ class Reader {
     else if (w == "lumeranli" && cw.has_param) g.para.indent_twips = static_cast<double>(cw.param) / 100.0;
     else if (w == "lumeranlibits" && cw.has_param)
       g.para.indent_twips = FiniteOr(std::bit_cast<double>(cw.param), g.para.indent_twips);
+    // Our own hanging indent, for copies between panes (a document's \fi is
+    // not followed).
+    else if (w == "lumeranhangbits" && cw.has_param)
+      g.para.hanging_twips = FiniteOr(std::bit_cast<double>(cw.param), g.para.hanging_twips);
     // Everything else (\rtf, \ansi, \ansicpg, \fi, \u, \uc, ...) is ignored:
     // the bytes stay bytes, and \u's substitute is read as ordinary text.
     return false;
@@ -581,6 +585,8 @@ Bytes WriteRtf(const RichDoc& doc) {
     w.Word(kAlign[static_cast<std::size_t>(p.format.alignment)]);
     if (p.format.indent_twips != 0.0)
       WriteMeasure(w, "li", "lumeranli", p.format.indent_twips, 1.0);
+    if (p.format.hanging_twips != 0.0)
+      w.Word("lumeranhangbits", std::bit_cast<std::int64_t>(p.format.hanging_twips));
     for (const Run& r : p.runs) {
       if (r.text.empty()) continue;
       format(r.format);

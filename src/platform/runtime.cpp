@@ -239,7 +239,11 @@ bool Runtime::event(QEvent* e) {
 }
 
 void Runtime::DispatchPending() {
-  while (!fifo_.empty() && block_depth_ == 0) {
+  for (;;) {
+    // Back in the window system once the queue is empty: a pointer warp made
+    // by the handlers is reported now.
+    if (fifo_.empty()) ReportWarp();
+    if (fifo_.empty() || block_depth_ > 0) break;
     InputEvent e = std::move(fifo_.front());
     fifo_.pop_front();
     ++dispatch_depth_;
@@ -321,6 +325,7 @@ class Runtime::PumpScope {
 };
 
 void Runtime::ProcessWindowEvents() {
+  ReportWarp();
   if (!qApp) return;
   {
     PumpScope scope(*this);
@@ -508,6 +513,11 @@ bool Runtime::CaptureMouse(QObject* watched, QEvent* event) {
 }
 
 void Runtime::InjectKey(int vk, bool down, int ascii, bool auto_repeat) {
+  ReportWarp();  // input taken in after a warp comes after its move
+  PostKey(vk, down, ascii, auto_repeat);
+}
+
+void Runtime::PostKey(int vk, bool down, int ascii, bool auto_repeat) {
   if (down) {
     keys_.Press(vk);
   } else {
@@ -522,6 +532,7 @@ void Runtime::InjectKey(int vk, bool down, int ascii, bool auto_repeat) {
 }
 
 void Runtime::InjectMouse(InputEvent::Type type, Control* target, QPointF local_px, int button) {
+  ReportWarp();
   InputEvent e;
   e.type = type;
   e.target = target ? target->widget() : nullptr;
@@ -574,12 +585,20 @@ void Runtime::SetCursorPos(int x, int y) {
     QCursor::setPos(main_form_ ? main_form_->widget()->mapToGlobal(ProgramToClient(p).toPoint()) : p.toPoint());
     return;  // the window system reports the move like any other
   }
-  if (!moved) return;
-  if (Control* c = ControlAt(p)) {
+  // The window system reports the move on its next pass, to whatever lies
+  // under the pointer by then (a bar shown after the warp gets it), after
+  // the input already taken in and before any that comes later.
+  if (moved) warp_pending_ = true;
+}
+
+void Runtime::ReportWarp() {
+  if (!warp_pending_) return;
+  warp_pending_ = false;
+  if (Control* c = ControlAt(pointer_)) {
     InputEvent e;
     e.type = InputEvent::Type::kMouseMove;
     e.target = c->widget();
-    e.screen_px = p;
+    e.screen_px = pointer_;
     e.simulated = true;
     Post(std::move(e));
   }
@@ -589,7 +608,7 @@ void Runtime::SetCursorPos(int x, int y) {
 
 void Runtime::keybd_event(int vk, bool key_up) {
   const bool shift = keys_.IsDown(vk::kShift);
-  InjectKey(vk, !key_up, key_up ? -1 : AsciiForSimulatedKey(vk, shift));
+  PostKey(vk, !key_up, key_up ? -1 : AsciiForSimulatedKey(vk, shift), false);
 }
 
 void Runtime::mouse_event(int flags) {

@@ -216,6 +216,9 @@ class Runtime : public QObject {
 
   // ---- pointer (program screen pixels) ----------------------------------
   QPointF PointerPos() const;
+  // Moves the pointer. The window system reports the move like any other
+  // (the modelled pointer too: on the next pass through the window system,
+  // to the control under the pointer by then).
   void SetCursorPos(int x, int y);
   // Program screen pixels <-> the main form's client coordinates.
   QPointF ProgramToClient(QPointF p) const;
@@ -256,6 +259,11 @@ class Runtime : public QObject {
   void PumpUntil(std::int64_t deadline, bool dispatch, const std::function<bool()>& stop = {});
   void ScheduleDrain();
   void Deliver(const InputEvent& e);
+  // The modelled pointer: the move a warp raises, posted at the window
+  // system's next pass.
+  void ReportWarp();
+  // A key into the queue and the key table (input taken in, or simulated).
+  void PostKey(int vk, bool down, int ascii, bool auto_repeat);
   void RunShutdownHooks();
   bool CaptureKey(QObject* watched, QEvent* event);
   bool CaptureMouse(QObject* watched, QEvent* event);
@@ -284,6 +292,7 @@ class Runtime : public QObject {
   std::int64_t last_pump_ms_ = -1000;
 
   QPointF pointer_{0, 0};
+  bool warp_pending_ = false;
   std::vector<QPoint> cursor_history_;
   int mouse_buttons_down_ = 0;
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -96,12 +98,15 @@ TEST_F(MessageBarTest, TheBarLiesOnTheFrameOfAPaneAsWideAsItWithL1InItsPlace) {
   }
 }
 
-TEST_F(MessageBarTest, ToTheTopDoublesTheHeightAndExitRestoresTheLayout) {
+// Twice its height, but ending where the panes' frames begin (on a 1024 x 768
+// screen the space above them is less than that).
+TEST_F(MessageBarTest, ToTheTopDoublesTheHeightUpToTheFramesAndExitRestoresTheLayout) {
   const double top = bar().Top(), height = bar().Height();
   ASSERT_GT(top, 0);
+  ASSERT_LT(top, height);
   lumeran::RDOSToTop();
   EXPECT_EQ(bar().Top(), 0);
-  EXPECT_EQ(bar().Height(), 2 * height);
+  EXPECT_EQ(bar().Height(), top + height);
   EXPECT_EQ(e().L1.Top(), 0);
   EXPECT_EQ(e().L1.ForeColor(), 0xFF0000);
   bar().SetVisible(true);
@@ -165,7 +170,9 @@ TEST_F(MessageBarTest, EveryPaneHasItsKeyHelpByteForByte) {
       {"RDT", 10, false, "ChuÖt Trái=Tra tÙ; ChuÖt phåi=Xem câu dïch; Next=Qua câu mÝi",
        "Enter=ðáp án (RÒi NhÍn F2)", " Esc = thoát"},
   };
-  const double normal_height = bar().Height();
+  // At the top, twice as high as at its normal place, but no lower than the
+  // frames (which begin where the normal place ends).
+  const double top_height = std::min(2 * bar().Height(), bar().Top() + bar().Height());
   for (const HelpCase& c : cases) {
     SCOPED_TRACE(std::string(c.pane) + " section " + std::to_string(c.section));
     RichTextBox& pane = PaneNamed(c.pane);
@@ -177,18 +184,18 @@ TEST_F(MessageBarTest, EveryPaneHasItsKeyHelpByteForByte) {
     EXPECT_EQ(bar().Text(), expected);
     EXPECT_FALSE(bar().Visible());  // written, not shown
     EXPECT_EQ(bar().Top(), 0);
-    EXPECT_EQ(bar().Height(), 2 * normal_height);
+    EXPECT_EQ(bar().Height(), top_height);
     std::string blue(expected.size(), 'B');
     blue[Quoted(c.line1).size()] = '|';
     EXPECT_EQ(ColourPattern(bar()), blue);
     EXPECT_TRUE(AllCentred(bar()));
 
-    // Shown twice in a row: still twice the normal height, not four times.
+    // Shown twice in a row: still the same height, not twice as high.
     lumeran::ShowHelpRDOS(pane);
     lumeran::ShowHelpRDOS(pane);
     EXPECT_TRUE(bar().Visible());
     EXPECT_EQ(bar().Text(), expected);
-    EXPECT_EQ(bar().Height(), 2 * normal_height);
+    EXPECT_EQ(bar().Height(), top_height);
   }
 }
 
@@ -420,5 +427,79 @@ TEST_F(MessageBarTest, AMessageReplacesASentencePopupOnTheUsualBackground) {
   EXPECT_TRUE(e().RHD.Visible());
   EXPECT_EQ(e().RHD.BackColor(), panetest::kPopupBack);
 }
+
+
+// ---- the key help on the designed screens --------------------------------------------
+
+// The tutor started on a designed screen: every key help at the top of the
+// window shows whole (its lines, wrapped at the bar's width, all within its
+// height) and ends above the panes' frames, so that the first line of the
+// pane under it stays readable.
+using testsupport::ScreenSize;
+
+class KeyHelpOnScreen : public ::testing::TestWithParam<ScreenSize> {
+ protected:
+  void SetUp() override {
+    env_ = std::make_unique<testsupport::ProgramEnv>(GetParam().w, GetParam().h);
+    env_->WriteEmptyMainDictionary();
+    ASSERT_FALSE(env_->RunMain().ended);
+  }
+  std::unique_ptr<testsupport::ProgramEnv> env_;
+};
+
+TEST_P(KeyHelpOnScreen, ShowsWholeAboveThePanesFrames) {
+  lumeran::FormE& f = lumeran::E();
+  RichTextBox& bar = f.RDOS;
+  struct Help {
+    const char* name;
+    RichTextBox* pane;
+    int section;
+    bool answers_shown;
+  };
+  const Help helps[] = {
+      {"dictation", &f.Rviet, 1, false},   {"lesson", &f.R2, 1, false},         {"analysis", &f.R2, 5, false},
+      {"reading list", &f.R1, 1, false},   {"word list", &f.Rchon, 2, false},   {"topic", &f.RVP2, 3, false},
+      {"topic index", &f.RVP1, 3, false},  {"word order", &f.Rxep, 1, false},   {"listening", &f.RN2, 4, false},
+      {"find the error", &f.Rsai, 10, false}, {"choice", &f.RABCD, 10, false}, {"fill-in", &f.RDT, 10, true},
+      {"fill-in typing", &f.RDT, 10, false}, {"read-aloud", nullptr, 1, false},
+  };
+  // Where a pane and its frame stand once opened.
+  lumeran::OpenPane(f.R1, f.Frame1);
+  const double frame_top = f.Frame1.Top();
+  const double pane_top = f.R1.Top();
+  lumeran::ClosePane(f.R1, f.Frame1);
+  const double normal_size = bar.FontSize();
+  for (const Help& h : helps) {
+    SCOPED_TRACE(h.name);
+    G().CurSection = h.section;
+    lumeran::SetAnswersShown(h.answers_shown);
+    if (h.pane) {
+      lumeran::ShowHelpRDOS(*h.pane);
+    } else {
+      lumeran::ShowReadAloudHelp();
+    }
+    ASSERT_TRUE(bar.Visible());
+    EXPECT_EQ(bar.Top(), 0);
+    EXPECT_LE(bar.Top() + bar.Height(), frame_top);
+    EXPECT_LT(bar.Top() + bar.Height(), pane_top);
+    EXPECT_LE(bar.ContentHeight(), bar.Height());
+    // Shrunk where it must be, not to a size no one can read.
+    const std::optional<double> size = [&] {
+      bar.SetSelStart(0);
+      bar.SetSelLength(bar.Length());
+      return bar.SelFontSize();
+    }();
+    ASSERT_TRUE(size.has_value());
+    EXPECT_LE(*size, normal_size);
+    EXPECT_GE(*size, 10.0);
+    lumeran::ExitRDOS(f.R2);
+    // Back at its normal place the bar has its normal size for the next text.
+    EXPECT_EQ(bar.FontSize(), normal_size);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designed, KeyHelpOnScreen,
+                         ::testing::Values(ScreenSize{800, 600}, ScreenSize{1024, 768},
+                                           ScreenSize{1920, 1080}));
 
 }  // namespace

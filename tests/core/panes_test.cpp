@@ -194,20 +194,32 @@ TEST_F(EscChainTest, ThePaneGetsTheFocusBackAndAHiddenPaneIsNoFailure) {
 struct ParkCase {
   double screen_w;
   QPoint park;
+  QPoint aside;  // where the curtain's right click lands
 };
 
-class ParkPoint : public PaneServicesTest, public ::testing::WithParamInterface<ParkCase> {};
+class ParkPoint : public PaneServicesTest, public ::testing::WithParamInterface<ParkCase> {
+ protected:
+  // The width tier and the text area of a screen that wide.
+  void SetUp() override {
+    G().ScreenW = GetParam().screen_w;
+    lumeran::SetScreenMetrics();
+    lumeran::ComputeTextArea();
+  }
+};
 
 TEST_P(ParkPoint, FollowsTheScreenWidthTier) {
-  G().ScreenW = GetParam().screen_w;
   lumeran::ParkCursor();
   ASSERT_FALSE(env_.rt().CursorHistory().empty());
   EXPECT_EQ(env_.rt().CursorHistory().back(), GetParam().park);
 }
 
-TEST_P(ParkPoint, RightClickAsideClicksAtAFifthOfXAndTwiceYThenParks) {
+// At a fifth of the park point's x and twice its y, unless that would not lie
+// left of the panes' frames: then halfway between the window's edge and them.
+TEST_P(ParkPoint, RightClickAsideClicksLeftOfThePanesThenParks) {
   const ParkCase& c = GetParam();
-  G().ScreenW = c.screen_w;
+  const double frame_left_px =
+      (G().TextAreaLeft - platform::Round(c.screen_w / 100)) / 15.0 + platform::Form::ClientOrigin().x();
+  EXPECT_LT(c.aside.x(), frame_left_px);
   RichTextBox& under = e().R1;
   under.Move(0, 0, 4000, 4000);
   under.SetVisible(true);
@@ -221,17 +233,16 @@ TEST_P(ParkPoint, RightClickAsideClicksAtAFifthOfXAndTwiceYThenParks) {
   under.MouseUp = [&](int b, int, double x, double y) { got.push_back({false, b, x, y}); };
 
   lumeran::RightClickAside();
-  const QPoint aside(c.park.x() / 5, c.park.y() * 2);
   const auto& moves = env_.rt().CursorHistory();
   ASSERT_GE(moves.size(), 2u);
-  EXPECT_EQ(moves[moves.size() - 2], aside);
+  EXPECT_EQ(moves[moves.size() - 2], c.aside);
   EXPECT_EQ(moves.back(), c.park);
   // The click is simulated input: nothing has arrived yet.
   EXPECT_TRUE(got.empty());
   env_.Pump();
   // The control under the point got a right press and release there (in
   // twips from its corner), and nothing else.
-  const QPointF client = aside - platform::Form::ClientOrigin();
+  const QPointF client = c.aside - platform::Form::ClientOrigin();
   ASSERT_EQ(got.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(got[i].down, i == 0);
@@ -242,9 +253,13 @@ TEST_P(ParkPoint, RightClickAsideClicksAtAFifthOfXAndTwiceYThenParks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiers, ParkPoint,
-                         ::testing::Values(ParkCase{12000, {400, 50}}, ParkCase{15000, {400, 50}},
-                                           ParkCase{15001, {512, 55}}, ParkCase{15360, {512, 55}},
-                                           ParkCase{15560, {512, 55}}, ParkCase{15561, {612, 70}},
-                                           ParkCase{76800, {612, 70}}));
+                         ::testing::Values(
+                             // 800 pixels: (80, 100) would fall into the pane (its frame starts at 56).
+                             ParkCase{12000, {400, 50}, {28, 100}}, ParkCase{15000, {400, 50}, {80, 100}},
+                             ParkCase{15001, {512, 55}, {102, 110}}, ParkCase{15360, {512, 55}, {102, 110}},
+                             ParkCase{15560, {512, 55}, {102, 110}},
+                             // (122, 140) would touch the frame, which starts at 118.
+                             ParkCase{15561, {612, 70}, {59, 140}}, ParkCase{28800, {612, 70}, {122, 140}},
+                             ParkCase{76800, {612, 70}, {122, 140}}));
 
 }  // namespace

@@ -329,16 +329,33 @@ TEST_F(ReadAloudTest, EscBeforeTheLastSentenceLeavesTheFlagForTheQueuedKeyDown) 
   EXPECT_TRUE(e().R2.HasFocus());
 }
 
-TEST_F(ReadAloudTest, EscInTheLastSentenceClearsTheFlagAtOnceAndThePaneClosesTheHelp) {
+// As the learner does it: a click on a word of the last sentence (the
+// pointer leaves the place the curtain parked it), F9, Esc while that
+// sentence is heard. F9's help parks the pointer where the bar then shows at
+// the top; the window system reports that move to the bar, which must not
+// take the help down for it. The queued Esc ends the reading whatever the
+// bar shows by then (the learner may have moved the pointer onto it).
+class EscInTheLastSentence : public ReadAloudTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EscInTheLastSentence, EndsTheReadingAndKeepsTheLessonOpen) {
+  const bool pointer_onto_bar = GetParam();
   OpenLesson(kNumbersEntry);
-  CaretIn(kLastSentence);
+  env().ClickChar(e().R2, G().SentencePos[kLastSentence] + 21);  // "here"
+  ASSERT_EQ(lumeran::FindSentenceAt(e().R2.SelStart()), kLastSentence);
   Observer watch = SpeechObserver();
   watch.PressDuring(1, 200, vk::kEscape, 27);
   watch.Begin();
+  if (pointer_onto_bar) {
+    testsupport::ProgramEnv* env = &this->env();
+    env->clock().At(env->clock().NowMs() + 100, [env] {
+      env->rt().InjectMouse(platform::InputEvent::Type::kMouseMove, &E().RDOS, QPointF(30, 10), 0);
+    });
+  }
   env().KeyDown(vk::kF9);
   env().Pump();
   ASSERT_TRUE(e().RDOS.Visible());
-  bool reading_after = true;
+  ASSERT_EQ(e().RDOS.Top(), 0);  // the read-aloud's help, at the top
+  bool reading_after = false;
   auto handler = e().R2.KeyUp;
   e().R2.KeyUp = [&reading_after, handler](int& key, int shift) {
     handler(key, shift);
@@ -347,13 +364,14 @@ TEST_F(ReadAloudTest, EscInTheLastSentenceClearsTheFlagAtOnceAndThePaneClosesThe
   env().KeyUp(vk::kF9);
   env().Pump();
   EXPECT_EQ(SpokenSentences(), (std::vector<int>{kLastSentence}));
-  EXPECT_FALSE(reading_after);
-  // The same Esc then went through the pane's usual Esc chain, whose first
-  // item is the message bar: the lesson stays open.
+  EXPECT_TRUE(reading_after);
+  EXPECT_FALSE(G().ReadingAloud);
   EXPECT_FALSE(e().RDOS.Visible());
   EXPECT_TRUE(e().R2.Visible());
   EXPECT_TRUE(e().R2.HasFocus());
 }
+
+INSTANTIATE_TEST_SUITE_P(PointerParkedOrMovedOntoTheBar, EscInTheLastSentence, ::testing::Bool());
 
 TEST_F(ReadAloudTest, ARecordedLessonIsPlayedSegmentBySegmentWithoutItsTitle) {
   OpenLesson(kRecordedEntry);

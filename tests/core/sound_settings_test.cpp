@@ -197,6 +197,24 @@ TEST_F(SoundSettingsTest, AllTenSpeedsStandOnOneLine) {
   }
 }
 
+// The header keeps off the pane's edge by the margin of the list panes, on
+// each of its lines (at 1024 x 768 it wraps); the items move with it.
+TEST_F(SoundSettingsTest, TheHeaderKeepsThePanesMargin) {
+  constexpr double kMarginPx = 285.1654 / 15;
+  for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1024, 768}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    OpenWithoutSettings(w, h);
+    const int end = At(kOn) - 2;  // the header's end, before its CR
+    int lines = 0;
+    for (int p = 0; p < end; ++p) {
+      if (p > 0 && Pane().GetLineFromChar(p) == Pane().GetLineFromChar(p - 1)) continue;
+      ++lines;
+      EXPECT_GT(Pane().CharToPixel(p).x(), kMarginPx + 3) << "the line starting at " << p;
+    }
+    EXPECT_GE(lines, 1);
+  }
+}
+
 TEST_F(SoundSettingsTest, AClickOnASpeedChoosesItMarksItAloneAndSpeaksTheSampleAtItsRate) {
   Open(1, 3);
   for (int j = 1; j <= 10; ++j) {

@@ -4,7 +4,9 @@
 # a right click on "is", the start of the second segment ("is Lan."), turns
 # the segment blue (its period left out) and shows its note in the hint box
 # beside it, the labels in blue inside the red frame; the next key takes the
-# blue away. Screenshots of each step are kept in the artifacts folder.
+# blue away. At 800 x 600 the same lesson opens behind the curtain and a
+# first left click on a word shows its dictionary entry. Screenshots of each
+# step are kept in the artifacts folder.
 source "$(dirname "$0")/lib.sh"
 
 SHOTS="$ARTIFACTS/analysis"
@@ -45,30 +47,46 @@ blue_over() { count_in "$1" "$(($3 - $2 + 1))x$(($5 - $4 + 1))+$2+$4" "$BLUE"; }
 segment_blue() { [ "$(blue_over "$1" "$sx0" "$sx1" "$y0" "$y1")" -gt 40 ]; }
 segment_plain() { [ "$(blue_over "$1" "$sx0" "$sx1" "$y0" "$y1")" -eq 0 ]; }
 
-start_xvfb 1024x768
+# Starts the tutor on an Xvfb of SIZE of its own (the one before, if any,
+# ended) and waits for the menu (MENU_CHECK).
+start_on() {
+  local size="$1" menu_check="$2"
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    rm -f "$WORK/displayfd"
+  fi
+  start_xvfb "$size"
+  start_tutor "$DATA"
+  win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window at $size"
+  shot_until "menu-$size" "no menu at $size" "$menu_check" >/dev/null
+  xdotool windowfocus --sync "$win"
+  sleep 0.5
+}
+
+# A click on the fifth button at BX,BY lists the analysis lessons (list_lines
+# holds the list's dark lines); a click at x LX on line 4 (the third dark
+# one) opens "My Family" behind the curtain; lesson is its screenshot (named
+# with TAG), lines its text lines.
+open_my_family() {
+  local bx="$1" by="$2" lx="$3" tag="$4" list l0 l1
+  xdotool mousemove "$bx" "$by" click 1
+  list=$(shot_until "list$tag" "no analysis list ($tag)" is_list)
+  mapfile -t list_lines < <(text_lines "$list")
+  [ "${#list_lines[@]}" -ge 3 ] || fail "the analysis list ($tag) shows ${#list_lines[@]} dark lines"
+  read -r l0 l1 <<<"${list_lines[2]}"
+  xdotool mousemove "$lx" $(((l0 + l1) / 2)) click 1
+  shot_until "lesson$tag" "entry 4 did not open ($tag)" is_lesson >/dev/null
+  sleep 1.5
+  lesson=$(shot "lesson$tag")
+  mapfile -t lines < <(text_lines "$lesson")
+}
+
 DATA="$WORK/data"
 build_sample_data "$DATA"
-start_tutor "$DATA"
-win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
-shot_until menu "no menu" is_menu >/dev/null
-xdotool windowfocus --sync "$win"
-sleep 0.5
-
-# The fifth button (first column, fifth row): the analysis list.
-xdotool mousemove 374 402 click 1
-list=$(shot_until list "no analysis list" is_list)
-mapfile -t lines < <(text_lines "$list")
+start_on 1024x768 is_menu
+open_my_family 374 402 300 ""
 # Fourteen lines, the tutorial's greyed (too light to count as ink here).
-[ "${#lines[@]}" -eq 13 ] || fail "the analysis list shows ${#lines[@]} dark lines"
-
-# A click on line 4 (the third dark one): "My Family" opens behind the
-# curtain.
-read -r l0 l1 <<<"${lines[2]}"
-xdotool mousemove 300 $(((l0 + l1) / 2)) click 1
-shot_until lesson "entry 4 did not open" is_lesson >/dev/null
-sleep 1.5
-lesson=$(shot lesson)
-mapfile -t lines < <(text_lines "$lesson")
+[ "${#list_lines[@]}" -eq 13 ] || fail "the analysis list shows ${#list_lines[@]} dark lines"
 [ "${#lines[@]}" -ge 4 ] || fail "the lesson shows ${#lines[@]} lines"
 [ "$(count_in "$lesson" "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}" "$BLUE")" -eq 0 ] || fail "blue before any click"
 
@@ -97,4 +115,35 @@ shot_until after-key "the blue stayed after a key" segment_plain >/dev/null
 "$XDRIVER" close "$win"
 wait_tutor_exit 10
 [ "$TUTOR_STATUS" -eq 0 ] || fail "exit status $TUTOR_STATUS after the close box"
+
+# The other designed screen, 800 x 600: "My Family" opens behind the
+# curtain, whose closing right click aside must land outside the pane; a
+# first left click on "name" then shows its dictionary entry (the word
+# selected, the pop-up beside it), not a grammar note (a blue segment).
+TEXT_X=70 TEXT_Y=62 TEXT_W=650 TEXT_H=455
+is_list() { [ "$(pixel "$1" 400 450)" = "255,255,255" ] && [ "$(pixel "$1" 56 300)" = "$LIST_FRAME" ]; }
+is_lesson() { [ "$(pixel "$1" 56 300)" = "$LESSON_FRAME" ]; }
+is_menu800() { [ "$(pixel "$1" 291 314)" != "$(pixel "$1" 150 314)" ]; }
+start_on 800x600 is_menu800
+open_my_family 291 314 225 800
+[ "${#lines[@]}" -ge 2 ] || fail "the lesson at 800 x 600 shows ${#lines[@]} lines"
+read -r y0 y1 <<<"${lines[1]}"
+mapfile -t words < <(words_in_band "$lesson" "$y0" "$y1")
+[ "${#words[@]}" -ge 4 ] || fail "the first line at 800 x 600 has ${#words[@]} words"
+read -r sx0 _ <<<"${words[0]}"
+read -r _ sx1 <<<"${words[3]}"
+read -r nx0 nx1 <<<"${words[1]}"
+xdotool mousemove $(((nx0 + nx1) / 2)) $(((y0 + y1) / 2)) click 1
+is_entry() {
+  local r g b
+  [ -n "$(red_frame "$1")" ] || return 1
+  read -r w h x y <<<"$(red_frame "$1")"
+  read -r r g b <<<"$(mean_colour "$1" "$((w - 16))x$((h - 16))+$((x + 8))+$((y + 8))")"
+  [ "$r" -gt 150 ] && [ "$g" -gt 150 ] && segment_plain "$1" &&
+    [ "$(count_in "$1" "$((nx1 - nx0 + 1))x$((y1 - y0 + 1))+$nx0+$y0" 'rgb(48,140,198)')" -gt 100 ]
+}
+shot_until entry800 "the first left click on \"name\" at 800 x 600 showed no dictionary entry" is_entry >/dev/null
+"$XDRIVER" close "$win"
+wait_tutor_exit 10
+[ "$TUTOR_STATUS" -eq 0 ] || fail "exit status $TUTOR_STATUS after the close box at 800 x 600"
 echo "PASS"

@@ -22,8 +22,8 @@ HIGHLIGHT='rgb(48,140,198)'
 
 # One pass over the text area of a screenshot, kept while the file is
 # unchanged: a line "y grey red body ink margin" for each row, the pixels of
-# each colour in it, of ink (dark or greyed text) and of ink in its left 80
-# pixels. What the item loop asks of its many screenshots is answered from
+# each colour in it, of ink (dark or greyed text) and of ink in its left 106
+# pixels (up to the choices' dashes). What the item loop asks of its many screenshots is answered from
 # these rows: one convert a screenshot, not one a question.
 rows_of() {
   local cache stamp
@@ -39,7 +39,7 @@ rows_of() {
         \( -clone 0 -fill black +opaque "$RED" -fill white -opaque "$RED" -scale "1x${TEXT_H}!" \) \
         \( -clone 0 -fill black +opaque "$BODY" -fill white -opaque "$BODY" -scale "1x${TEXT_H}!" \) \
         \( -clone 0 -colorspace gray -threshold 60% -negate -colorspace sRGB -scale "1x${TEXT_H}!" \) \
-        \( -clone 0 -crop "80x${TEXT_H}+0+0" +repage -colorspace gray -threshold 60% -negate -colorspace sRGB \
+        \( -clone 0 -crop "106x${TEXT_H}+0+0" +repage -colorspace gray -threshold 60% -negate -colorspace sRGB \
            -background black -extent "${TEXT_W}x${TEXT_H}" -scale "1x${TEXT_H}!" \) \
         -delete 0 +append -colorspace gray -depth 16 txt:- |
         awk -v top="$TEXT_Y" -v w="$TEXT_W" -F'[,:() ]+' '/^[0-9]/ {
@@ -133,9 +133,9 @@ is_fresh_question() {
 # alike in two screenshots of one screen whatever the caret does.
 text_colours() { rows_of "$1" | cut -d' ' -f1-4; }
 # The first line of each choice, "y0 y1": the lines between the heading and
-# the screenshot's red line with no ink in the left margin (a choice stands
-# after two Tabs and "- "; its second line, when it has one, starts at the
-# margin).
+# the screenshot's red line with ink left of x 106 (a choice stands after two
+# Tabs and "- ", the dash at x 92 to 103; its second line, when it has one,
+# starts under its text, at x 113).
 choice_lines() {
   local r0 r1 margin
   read -r r0 r1 <<<"$(red_line "$1")"
@@ -144,8 +144,7 @@ choice_lines() {
     BEGIN { n = split(margin, m, " "); for (i = 1; i <= n; i++) inked[m[i]] = 1 }
     # Thin bands are the anti-aliased edges of the lines around them.
     $1 > h1 && $2 < r0 && $2 - $1 >= 9 {
-      for (y = $1; y <= $2; y++) if (y in inked) next
-      print $1, $2
+      for (y = $1; y <= $2; y++) if (y in inked) { print $1, $2; next }
     }'
 }
 caption() { "$XDRIVER" name "$win" | sed 's/^\[ *//; s/\]$//'; }

@@ -6,7 +6,10 @@
 # shows its entry in the pop-up beside the pointer; a double click shows the
 # sentence's translation; Esc steps back through the pop-up and the lesson to
 # the list; in lesson 17 a click on "studies" shows our entry of its base
-# word "study"; Esc steps back to the list and the menu; Esc and Yes quit,
+# word "study"; Esc steps back to the list; in lesson 18 a click on "proud"
+# and F9 read its last sentence aloud under the read-aloud's key help, and
+# Esc ends the reading with the lesson still open; Esc steps back to the
+# list and the menu; Esc and Yes quit,
 # the list's caret saved. Screenshots of the menu, the list, the lessons and
 # the pop-ups are kept in the artifacts folder.
 source "$(dirname "$0")/lib.sh"
@@ -45,9 +48,13 @@ red_frame() {
 }
 
 
-# How many pixels of the colour "rgb(r,g,b)" an image has.
+# How many pixels of the colour "rgb(r,g,b)" an image has (in a rectangle
+# WxH+X+Y of it).
 count_colour() {
   convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:int(mean*w*h)]' info:
+}
+count_colour_in() {
+  convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" -format '%[fx:int(mean*w*h)]' info:
 }
 
 # The pop-up stands beside the pointer (px, py): its red frame begins right
@@ -138,6 +145,19 @@ shows_own_entry_of_shorter_word() {
     { echo "heading ${heading} px for a word of ${word_width} px" >&2; return 1; }
 }
 
+# From the reading list: the lesson N one line further down opens; lesson is
+# its screenshot, lines its text lines (six at least).
+open_next_lesson() {
+  xdotool key Down
+  sleep 0.3
+  xdotool key Return
+  shot_until "lesson$1" "no lesson $1" is_lesson >/dev/null
+  sleep 0.5
+  lesson=$(shot "lesson$1")
+  mapfile -t lines < <(text_lines "$lesson")
+  [ "${#lines[@]}" -ge 6 ] || fail "lesson $1 shows ${#lines[@]} lines"
+}
+
 start_xvfb 1024x768
 DATA="$WORK/data"
 build_sample_data "$DATA" --tones
@@ -218,14 +238,8 @@ shot_until esc-lesson "no list after Esc in the lesson" is_list >/dev/null
 # its second body line ("gate. Mai studies English, ...") is
 # "studies", a form the dictionary has no headword for: the look-up falls
 # back to our entry of "study", shown under that heading.
-xdotool key Down
-sleep 0.3
-xdotool key Return
-lesson17=$(shot_until lesson17 "no lesson 17" is_lesson)
-sleep 0.5
-lesson17=$(shot lesson17)
-mapfile -t lines < <(text_lines "$lesson17")
-[ "${#lines[@]}" -ge 6 ] || fail "lesson 17 shows ${#lines[@]} lines"
+open_next_lesson 17
+lesson17=$lesson
 read -r y0 y1 <<<"${lines[2]}"
 mapfile -t words < <(words_in_band "$lesson17" "$y0" "$y1" 9)
 [ "${#words[@]}" -ge 4 ] || fail "lesson 17's second line shows ${#words[@]} words"
@@ -240,6 +254,31 @@ xdotool key Escape
 shot_until esc-popup-studies "Esc did not close only the pop-up" is_lesson >/dev/null
 xdotool key Escape
 shot_until esc-lesson17 "no list after Esc in lesson 17" is_list >/dev/null
+
+# Lesson 18 ("At the Market"): a click on "proud", the last word of its last
+# sentence, then F9 reads that sentence aloud with its key help at the top of
+# the screen, where F9 parks the pointer; Esc 0.8 s later ends the reading
+# and the lesson stays open.
+open_next_lesson 18
+lesson18=$lesson
+read -r y0 y1 <<<"${lines[${#lines[@]} - 1]}"
+mapfile -t words < <(words_in_band "$lesson18" "$y0" "$y1" 9)
+[ "${#words[@]}" -ge 2 ] || fail "lesson 18's last line shows ${#words[@]} words"
+read -r px0 px1 <<<"${words[${#words[@]} - 1]}"
+xdotool mousemove $(((px0 + px1) / 2)) $(((y0 + y1) / 2)) click 1
+shot_until popup-proud "no entry pop-up after a click on \"proud\"" has_entry_popup >/dev/null
+# The key help shows in blue on the bar at the top, above the pane.
+help_on_top() { [ "$(count_colour_in "$1" "700x60+160+5" 'rgb(0,0,255)')" -gt 200 ]; }
+xdotool key F9
+shot_until read-aloud "no read-aloud help at the top after F9" help_on_top >/dev/null
+sleep 0.8
+xdotool key Escape
+sleep 1
+f=$(shot esc-read-aloud)
+is_lesson "$f" || fail "Esc during the last sentence's read-aloud did not keep the lesson open"
+help_on_top "$f" && fail "the read-aloud help stayed after Esc"
+xdotool key Escape
+shot_until esc-lesson18 "no list after Esc in lesson 18" is_list >/dev/null
 
 # Esc: back to the menu.
 xdotool key Escape

@@ -348,6 +348,40 @@ TEST_F(AnalysisTest, TheNextKeyOrPressInTheLessonTakesTheBlueAway) {
   }
 }
 
+// The curtain ends with a right click aside; on every screen size it must
+// land outside the lesson pane, or it would leave a right click pending there
+// and turn the learner's first left click on a word into a grammar note.
+using testsupport::ScreenSize;
+
+class AnalysisOnScreen : public AnalysisTest, public ::testing::WithParamInterface<ScreenSize> {
+ protected:
+  void SetUp() override {
+    env_ = std::make_unique<testsupport::ProgramEnv>(GetParam().w, GetParam().h);
+    fs::copy(FixtureFolder(), env_->dir().path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_FALSE(env_->RunMain().ended);
+    for (int n = 1; n <= 18; ++n) E().But(n).SetVisible(true);
+    E().but1.SetFocus();
+  }
+};
+
+TEST_P(AnalysisOnScreen, TheFirstLeftClickOnAWordAfterTheCurtainShowsItsEntry) {
+  OpenEntry(kExampleEntry);
+  env().Pump();  // the curtain's click aside
+  EXPECT_FALSE(G().RightClickPending);
+  const int name = static_cast<int>(r2().Text().find("name"));
+  ASSERT_GT(name, 0);
+  env().ClickChar(r2(), name + 1);
+  EXPECT_FALSE(E().RHDBT.Visible()) << "a grammar note";
+  EXPECT_TRUE(G().HighlightedText.empty());
+  EXPECT_EQ(G().CurWord, "name");
+  ASSERT_TRUE(E().RHD.Visible());
+  EXPECT_NE(E().RHD.Text().find(X1("tên")), Bytes::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesignedAndOther, AnalysisOnScreen,
+                         ::testing::Values(ScreenSize{800, 600}, ScreenSize{1024, 768}, ScreenSize{640, 480},
+                                           ScreenSize{1280, 1024}, ScreenSize{1920, 1080}));
+
 // The sample's analysis lessons opened in the real program: every segment the
 // lesson pane cuts has its own note, and each lesson refers to a topic that
 // exists.

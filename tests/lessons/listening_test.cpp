@@ -474,6 +474,52 @@ TEST_F(ListeningRunTest, ChoicesShowWithoutTheirDashAndBlanks) {
   }
 }
 
+// A choice too long for its line on a designed screen goes on under its own
+// text, right of its dash, not at the pane's edge; the clicks and the mask
+// keep their places, since the text is the same.
+using testsupport::ScreenSize;
+
+class LongChoices : public ListeningRunTest, public ::testing::WithParamInterface<ScreenSize> {
+ protected:
+  void SetUp() override {
+    env_ = std::make_unique<testsupport::ProgramEnv>(GetParam().w, GetParam().h);
+    fs::copy(ListeningFolder(), env_->dir().path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_FALSE(env_->RunMain().ended);
+    for (int n = 1; n <= 18; ++n) E().But(n).SetVisible(true);
+    E().but1.SetFocus();
+    OpenListeningList();
+  }
+};
+
+TEST_P(LongChoices, WrapUnderTheirOwnText) {
+  Start(1);
+  lumeran::ListeningRun& r = ListenRun();
+  // Words of one letter's width at each line's start: "word" over and over.
+  for (int k = 1; k <= 4; ++k) {
+    Bytes c;
+    for (int i = 0; i < 12 + k; ++i) c += "word ";
+    r.Choices[static_cast<std::size_t>(k)] = c + "end.";
+  }
+  lumeran::LayoutListeningQuestion();
+  const Bytes text = rn2().Text();
+  for (int k = 1; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    const int c = ChoiceStart(k);
+    ASSERT_EQ(text.substr(static_cast<std::size_t>(c) - 2, 6), "- word");
+    const int end = c + static_cast<int>(Line(r.Choices[static_cast<std::size_t>(k)]).size());
+    ASSERT_GT(rn2().GetLineFromChar(end - 1), rn2().GetLineFromChar(c)) << "the choice fits its line";
+    int lines = 0;
+    for (int p = c + 1; p < end; ++p) {
+      if (rn2().GetLineFromChar(p) == rn2().GetLineFromChar(p - 1)) continue;
+      ++lines;
+      EXPECT_NEAR(rn2().CharToPixel(p).x(), rn2().CharToPixel(c).x(), 1.0) << "line starting at " << p;
+    }
+    EXPECT_GT(lines, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designed, LongChoices, ::testing::Values(ScreenSize{800, 600}, ScreenSize{1024, 768}));
+
 // The shuffle over many layouts: the right choice stands in each of the four
 // places about as often; of two choices equal to the right one the later
 // one counts.

@@ -76,6 +76,7 @@ struct TierCase {
   double even_step;             // s
   int even_steps;               // how many even steps follow
   QPoint spot;                  // the pointer while the curtain shows
+  QPoint aside;                 // the click aside, left of the pane's frame
 };
 
 void PrintTo(const TierCase& c, std::ostream* os) { *os << c.name; }
@@ -162,7 +163,7 @@ TEST_P(CurtainTest, TheHalvesCoverThePaneWaitThenSlideApartAndAreUnloaded) {
   ASSERT_EQ(moves.size() - moves_before, 4u);
   EXPECT_EQ(moves[moves_before], QPoint(0, 0));
   EXPECT_EQ(moves[moves_before + 1], c.spot);
-  EXPECT_EQ(moves[moves_before + 2], QPoint(c.spot.x() / 5, c.spot.y() * 2));
+  EXPECT_EQ(moves[moves_before + 2], c.aside);
   EXPECT_EQ(moves[moves_before + 3], c.spot);
   // The right button was pressed (a simulated click, still queued).
   EXPECT_NE(platform::GetAsyncKeyState(2) & 1, 0);
@@ -177,13 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // W = 12000, H = 8730: b = H / 40, no extra unit, u = 4880 \ 100 = 48.
         TierCase{"w12000", 800, 600, 900 + 8730.0 / 40, 1120, 4880, 6240, 5030, 6000,
-                 {4640, 4160, 3440, 2480, 1280}, 42, 30, {400, 50}},
+                 {4640, 4160, 3440, 2480, 1280}, 42, 30, {400, 50}, {28, 100}},
         // W = 15360, H = 11174: b = H / 70, u = 6582 \ 100 = 65.
         TierCase{"w15360", 1024, 768, 900 + 11174.0 / 70, 1098, 6582, 6307, 6774, 7680,
-                 {6257, 5607, 4632, 3332, 1707}, 56, 30, {512, 55}},
+                 {6257, 5607, 4632, 3332, 1707}, 56, 30, {512, 55}, {102, 110}},
         // W = 19200, H = 14899: b = H / 100, u = 8528 \ 100 + 19200 \ 60 = 405.
         TierCase{"w19200", 1280, 1024, 900 + 14899.0 / 100, 1072, 8528, 6384, 8768, 9600, {6503, 2453}, 81, 30,
-                 {612, 70}}),
+                 {612, 70}, {122, 140}}),
     [](const ::testing::TestParamInfo<TierCase>& i) { return std::string(i.param.name); });
 
 TEST(Curtain, APaneThatCannotTakeTheFocusStillEndsWithTheClickAside) {

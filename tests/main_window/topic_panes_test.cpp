@@ -137,6 +137,24 @@ TEST_F(TopicPanesTest, TheArrowsChooseALineAndEnterOpensIt) {
   EXPECT_EQ(rvp2().Text(), X1("Câu điều kiện\rIf it is hot, we walk.\r"));
 }
 
+// With the keys alone, the pointer never moving over the index, the start
+// hint stays in the message bar until the topic's curtain parks the pointer
+// on it: that move takes it down, and the first Esc in the topic goes back
+// to the index.
+TEST_F(StudyTest, WithTheKeysAloneTheCurtainsParkedPointerTakesTheStartHintDown) {
+  ClickControl(e().but3);
+  ASSERT_TRUE(e().RVP1.Visible());
+  ASSERT_TRUE(e().RDOS.Visible());
+  Press(vk::kDown);
+  Press(vk::kReturn, 13);
+  env().Pump();  // the curtain's click aside and the pointer's moves
+  ASSERT_TRUE(e().RVP2.Visible());
+  EXPECT_FALSE(e().RDOS.Visible());
+  Press(vk::kEscape, 27);
+  EXPECT_FALSE(e().RVP2.Visible());
+  EXPECT_TRUE(e().RVP1.HasFocus());
+}
+
 TEST_F(TopicPanesTest, EnterBeforeALineIsChosenOpensNoTopic) {
   G().CurItem = 400;  // a line of the reading list, left from before
   Press(vk::kReturn, 13);

@@ -464,6 +464,39 @@ TEST_F(PaneTest, TabsStopEveryHalfInch) {
   EXPECT_EQ(pane->GetLineFromChar(pane->Length()), 0);
 }
 
+// A list item "Tab Tab text" too long for its line: with a hanging indent of
+// two tab stops its wrapped lines start under its text, not at the pane's
+// edge, while its first line keeps its tabs. The content height counts every
+// line the pane lays out.
+TEST_F(PaneTest, AHangingIndentPutsWrappedLinesUnderTheTextAfterTheTabs) {
+  pane->SetText("x");
+  const double one_line = pane->ContentHeight();
+  EXPECT_GT(one_line, 0);
+  Bytes item = "\t\t";
+  for (int i = 0; i < 30; ++i) item += "word ";
+  pane->SetText("x\r" + item);
+  const int text = 4;  // the item's first "w", after its two tabs
+  // The first character of the item's second line (a "w" as well).
+  const auto wrapped = [&] {
+    for (int p = text; p < pane->Length(); ++p)
+      if (pane->GetLineFromChar(p) > pane->GetLineFromChar(text)) return p;
+    return -1;
+  };
+  ASSERT_GT(wrapped(), 0);
+  EXPECT_LT(pane->CharToPixel(wrapped()).x(), pane->CharToPixel(text).x() - 40);
+  const int lines = pane->GetLineFromChar(pane->Length()) + 1;
+  EXPECT_NEAR(pane->ContentHeight() - one_line, (lines - 1) * (one_line - 2 * 15 - 4 * 15), 2 * 15);
+
+  pane->SetSelStart(2);
+  pane->SetSelHangingIndent(1440);
+  EXPECT_EQ(pane->SelHangingIndent(), 1440.0);
+  EXPECT_EQ(pane->SelIndent(), 0.0);
+  ASSERT_GT(wrapped(), 0);
+  EXPECT_NEAR(pane->CharToPixel(wrapped()).x(), pane->CharToPixel(text).x(), 1.0);
+  pane->SetSelStart(0);
+  EXPECT_EQ(pane->SelHangingIndent(), 0.0);
+}
+
 // ---- events -----------------------------------------------------------------------------------
 
 TEST_F(PaneTest, KeysRaiseDownPressUpInOrderAndZeroCancels) {

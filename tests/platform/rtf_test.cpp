@@ -388,6 +388,9 @@ std::vector<RoundTripCase> RoundTripCases() {
   cases.push_back({"FractionalIndents",
                    RichDoc{{Para({{"a", x1}}, {0, 142.5}, x1),
                             Para({{"b", x1}}, {2, 1000.0 / 3.0}, x1)}}});
+  cases.push_back({"HangingIndents",
+                   RichDoc{{Para({{"\t\t- a choice long enough to wrap", x1}}, {0, 0.0, 1440.0 + 100.0 / 3.0}, x1),
+                            Para({{"b", x1}}, {0, 285.0, 300.0}, x1)}}});
   cases.push_back({"EmptyParagraphsWithOwnMarks",
                    RichDoc{{Para({}, {2, 0.0}, heading), Para({{"x", x1}}, {}, heading),
                             Para({}, {1, 50.0}, Fmt("x1", 9.0, 0x750000, false, true)),

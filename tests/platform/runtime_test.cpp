@@ -209,6 +209,52 @@ TEST_F(RuntimeTest, SetCursorPosMovesThePointerAndRaisesAMoveOverTheControlThere
   EXPECT_EQ(env.rt().ControlAt(QPointF(10, 30)), form.get());
 }
 
+// As the X11 window system does: the move a warp raises is reported on the
+// next pass through the window system, to the control under the pointer by
+// then; input taken in later comes after it, clicks the program simulated
+// right after the warp come before it, and warps between two passes give one
+// move.
+TEST_F(RuntimeTest, AWarpsMoveReachesWhatLiesUnderThePointerWhenTheWindowSystemNextRuns) {
+  std::vector<std::string> trace;
+  auto bar = RichTextBox::Create(*form, "RDOS");
+  bar->Move(0, 0, 6000, 900);
+  bar->MouseMove = [&](int, int, double, double) { trace.push_back("bar move"); };
+  bar->MouseUp = [&](int b, int, double, double) { trace.push_back("bar up " + std::to_string(b)); };
+  pane->MouseMove = [&](int, int, double, double) { trace.push_back("pane move"); };
+  pane->KeyDown = [&](int& code, int) {
+    trace.push_back("key " + std::to_string(code));
+    if (code == 'A') {
+      // The handler puts the pointer where the bar is still hidden, then
+      // shows the bar.
+      platform::SetCursorPos(50, 50);
+      bar->SetVisible(true);
+    }
+  };
+  pane->SetFocus();
+  env.rt().InjectKey('A', true);
+  env.Pump();
+  EXPECT_EQ(trace, (std::vector<std::string>{"key 65", "bar move"}));
+
+  // Moved again during a wait: reported when the wait lets the window
+  // system run, before the key pressed after it.
+  trace.clear();
+  pane->KeyDown = [&](int& code, int) {
+    trace.push_back("key " + std::to_string(code));
+    if (code == 'B') {
+      platform::SetCursorPos(40, 40);
+      platform::Sleep(10);
+      platform::SetCursorPos(30, 30);
+      platform::mouse_event(8 | 16);
+      platform::SetCursorPos(45, 45);
+    }
+  };
+  env.rt().InjectKey('B', true);
+  env.Pump();
+  env.rt().InjectKey('C', true);
+  env.Pump();
+  EXPECT_EQ(trace, (std::vector<std::string>{"key 66", "bar move", "bar up 2", "bar move", "key 67"}));
+}
+
 TEST_F(RuntimeTest, MovesThatArriveTogetherCoalesce) {
   int moves = 0;
   pane->MouseMove = [&](int, int, double, double) { ++moves; };

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "core/program.h"
@@ -14,6 +15,12 @@
 #include "support/platform_env.h"
 
 namespace testsupport {
+
+// A screen size in pixels, for the tests run on each designed screen.
+struct ScreenSize {
+  int w, h;
+};
+inline void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
 class ProgramEnv : public PlatformEnv {
  public:
