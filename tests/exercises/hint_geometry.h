@@ -7,7 +7,6 @@
 
 #include <QWidget>
 #include <algorithm>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,14 +14,12 @@
 #include "main_window/form_e.h"
 #include "platform/pane.h"
 #include "platform/types.h"
+#include "support/program_env.h"
 
 namespace hintgeometry {
 
 // The screens the tutor is laid out for, as test parameters.
-struct Screen {
-  int w, h;
-};
-inline void PrintTo(const Screen& s, std::ostream* os) { *os << s.w << " x " << s.h; }
+using Screen = testsupport::ScreenSize;
 inline std::string ScreenName(const ::testing::TestParamInfo<Screen>& i) {
   return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
 }
