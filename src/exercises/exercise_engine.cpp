@@ -341,8 +341,7 @@ void CloseTopicView() {
   const bool from_hint = std::exchange(Vars().TopicFromHint, false);
   g.LookupResult.clear();
   HideRHD();
-  e.Rnen3.SetVisible(false);
-  e.Rnen3.SetTop(g.ScreenH + 100);
+  PutBackdropAway();
   // Frame2 is the topic's own frame only when it came from the index; under
   // a topic from a hint it frames the question of a topic exercise or the
   // lesson under analysis, which stay.
