@@ -34,15 +34,14 @@ constexpr OpenFile kOpenFiles[] = {
     {kFilePtVt, "\\dataPt.vt", 4, Missing::kReadAsEmpty},   {kFilePtV, "\\dataPt.v", 1, Missing::kReadAsEmpty},
 };
 
-// Long enough to read a file name and the system's reason.
+// How long the messages stay: a missing file's, and a refused write's (long
+// enough to read a file name and the system's reason).
+constexpr std::int16_t kMissingFileMessageMs = 2000;
 constexpr std::int16_t kWriteRefusedMessageMs = 3000;
 
 struct DataFolderVars {
   platform::FolderLock lock;
 };
-
-// How long the message about a missing file stays.
-constexpr std::int16_t kMissingFileMessageMs = 2000;
 
 }  // namespace
 
