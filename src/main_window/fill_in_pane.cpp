@@ -140,10 +140,11 @@ void RDT_KeyPress(int& key_ascii) {
     return;
   }
   // Overwrite: the typed character takes the place of the one after the
-  // caret, so a blank keeps its length.
-  rdt.SetSelText(key == ' ' ? Bytes("_") : Bytes(1, static_cast<char>(key)));
+  // caret, so a blank keeps its length, and takes that character's look. An
+  // insert would take the look of the character before the caret, which at
+  // a blank's first position is the fixed text before the blank.
   rdt.SetSelLength(1);
-  rdt.SetSelText("");
+  rdt.SetSelText(key == ' ' ? Bytes("_") : Bytes(1, static_cast<char>(key)));
   rdt.SetSelUnderline(true);
   key_ascii = 0;
 }

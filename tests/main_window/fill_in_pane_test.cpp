@@ -4,6 +4,7 @@
 // headword pane after grading, <Back> and Esc.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "exercises/exercise_engine.h"
@@ -29,6 +30,19 @@ class FillInPaneTest : public KindsTest {
     return rdt().Text().substr(static_cast<std::size_t>(b.Start - 1), static_cast<std::size_t>(b.End - b.Start + 1));
   }
   void Caret(int offset) { env().ClickChar(rdt(), offset); }
+  // A question of two blanks whose second begins a line of its own (the
+  // line before it wrapped), as long a text as that takes on this screen.
+  void AskWithBlankOnAWrappedLine() {
+    Ask(kindstest::kTwoBlanks);
+    Bytes words;
+    for (int n = 1; n < 200; ++n) {
+      words += "word ";
+      AskText("413We *see_ " + words + "*the_ river.");
+      const int b = BlankAt(2);
+      if (rdt().GetLineFromChar(b) != rdt().GetLineFromChar(b - 1)) return;
+    }
+    FAIL() << "no text puts the second blank at a line's start";
+  }
 };
 
 TEST_F(FillInPaneTest, TypingOverwritesTheBlanksOnlyAndStopsAtTheirEnd) {
@@ -71,6 +85,48 @@ TEST_F(FillInPaneTest, OnlyCharactersThatShowAreWrittenIntoABlank) {
   EXPECT_TRUE(rdt().HasFocus());
   Type(vk::kReturn, 13);
   EXPECT_EQ(G().AnswerState, -1) << "the second blank is still empty";
+}
+
+// A letter typed at a blank's first position, where the fixed text before it
+// is the character left of the caret, looks like every other letter typed
+// into the blank: the blank's colour, underlined.
+TEST_F(FillInPaneTest, ALetterAtABlanksFirstPositionLooksLikeTheRestOfTheBlank) {
+  struct Case {
+    const char* where;
+    int blank;
+    std::function<void()> to_first;  // brings the caret to the blank's first position
+  };
+  const Case cases[] = {
+      {"after Backspace there", 1,
+       [&] {
+         Ask(kindstest::kTwoBlanks);
+         TypeText("se");
+         for (int k = 0; k < 3; ++k) Type(vk::kBack, 8);
+       }},
+      {"after Home, the blank beginning a wrapped line", 2,
+       [&] {
+         AskWithBlankOnAWrappedLine();
+         Caret(BlankAt(2) + 2);
+         Type(vk::kHome);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    c.to_first();
+    const int b = BlankAt(c.blank);
+    ASSERT_EQ(rdt().SelStart(), b);
+    const platform::CharFormat blank = FormatAt(rdt(), b + 4);  // an underscore left as it was
+    ASSERT_EQ(blank.color, kindstest::kBlankColour);
+    ASSERT_TRUE(blank.underline);
+    TypeText("sea");
+    EXPECT_EQ(BlankText(c.blank).substr(0, 3), "sea");
+    for (int p = b; p < b + 3; ++p) {
+      const platform::CharFormat typed = FormatAt(rdt(), p);
+      EXPECT_EQ(typed.color, blank.color) << "character " << p - b;
+      EXPECT_EQ(typed.underline, blank.underline) << "character " << p - b;
+      EXPECT_TRUE(typed == blank) << "character " << p - b;
+    }
+  }
 }
 
 TEST_F(FillInPaneTest, BackspaceTurnsTheCharacterBeforeTheCaretIntoAnUnderscore) {
