@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "exercises/exercise_engine.h"
 #include "exercises/fill_in.h"
@@ -388,6 +390,58 @@ TEST_P(TallHintTest, ATwelveLineHintStaysInTheWindowClearOfItsBlankAndTheBackNex
   }
 }
 
+// A hint over a short question goes into the free room below its
+// "<Back>    <Next>" line (or above it) instead of covering the options,
+// parts, blanks or sentences that were not clicked: every option, part and
+// graded blank, and the question's text for the general hint.
+class FreeRoomHintTest : public TallHintTest {};
+
+TEST_P(FreeRoomHintTest, AHintOverAShortQuestionCoversNoneOfIt) {
+  struct Case {
+    const char* kind;
+    int question;
+    RichTextBox& pane;
+  };
+  const Case cases[] = {
+      {"multiple choice", kindstest::kChoice, e().RABCD},
+      {"find the error", kindstest::kFindError, e().Rsai},
+      {"fill-in", kindstest::kTwoBlanks, e().RDT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Ask(c.question);
+    if (c.question == kindstest::kTwoBlanks) Type(vk::kReturn, 13);
+    // The character right-clicked, and the first and last character (from
+    // 0) of what it belongs to.
+    std::vector<std::tuple<int, int, int>> items;
+    const Bytes mask = G().CodeMask;
+    if (c.question == kindstest::kChoice) {
+      for (std::size_t i = 0; i < mask.size(); ++i) {
+        if ((mask[i] != '0' && mask[i] != '9') || (i > 0 && mask[i - 1] == mask[i])) continue;
+        std::size_t end = i;
+        while (end + 1 < mask.size() && mask[end + 1] != '5') ++end;
+        items.emplace_back(static_cast<int>(i), static_cast<int>(i), static_cast<int>(end));
+      }
+    } else {
+      for (int k = 1; k <= G().BlankCount; ++k) {
+        const lumeran::BlankRec& b = G().Blanks[static_cast<std::size_t>(k)];
+        items.emplace_back(b.Start, b.Start - 1, b.End - 1);
+      }
+    }
+    const int text = static_cast<int>(mask.find('@', G().QHeading.size() + 1));
+    items.emplace_back(text, text, text);
+    ASSERT_GE(items.size(), 3u);
+    for (const auto& [at, first, last] : items) {
+      SCOPED_TRACE(at);
+      env().ClickChar(c.pane, at, platform::kRightButton);
+      ASSERT_TRUE(box().Visible());
+      EXPECT_EQ(hintgeometry::Faults(c.pane, first, last), "");
+      Type(vk::kEscape, 27);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, TallHintTest, hintgeometry::kScreens, hintgeometry::ScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, FreeRoomHintTest, hintgeometry::kScreens, hintgeometry::ScreenName);
 
 }  // namespace
