@@ -86,7 +86,8 @@ void RABCD_KeyUp(int& /*key_code*/, int shift) {
   if (shift != kCtrlMask) EndTraTuRDOS(e.RABCD);
 }
 
-void RABCD_MouseDown(int button, int /*shift*/, double /*x*/, double /*y*/) {
+void RABCD_MouseDown(int button, int /*shift*/, double x, double y) {
+  BeginQuestionPress(E().RABCD, button, x, y);
   if (button == kRightButton) HideRHD();
 }
 
@@ -164,7 +165,8 @@ void Rsai_KeyUp(int& key_code, int shift) {
     EndTraTuRDOS(e.Rsai);
 }
 
-void Rsai_MouseDown(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {
+void Rsai_MouseDown(int button, int /*shift*/, double x, double y) {
+  BeginQuestionPress(E().Rsai, button, x, y);
   HideRHD();
   BoChonSai();
 }

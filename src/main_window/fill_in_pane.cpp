@@ -156,7 +156,8 @@ void RDT_KeyUp(int& key_code, int shift) {
   if (key_code == vk::kUp || key_code == vk::kDown) EndTraTuRDOS(e.RDT);
 }
 
-void RDT_MouseDown(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {
+void RDT_MouseDown(int button, int /*shift*/, double x, double y) {
+  BeginQuestionPress(E().RDT, button, x, y);
   HideRHD();
   if (!G().HighlightedText.empty()) UnhighlightWord(E().RDT);
 }

@@ -16,10 +16,37 @@ namespace lumeran {
 using platform::kLeftButton;
 using platform::kRightButton;
 
+namespace {
+
+struct QuestionClickVars {
+  // The pane and position (caret + 1) of the left press not yet released.
+  const RichTextBox* PressPane = nullptr;
+  std::int32_t PressPos = 0;
+  // The press of the release under way, taken by BeginQuestionRelease.
+  std::optional<std::int32_t> ReleasePressPos;
+};
+QuestionClickVars& V() { return ModuleVars<QuestionClickVars>(); }
+
+}  // namespace
+
+void BeginQuestionPress(RichTextBox& pane, int button, double x, double y) {
+  QuestionClickVars& v = V();
+  v.PressPane = nullptr;
+  if (button != kLeftButton) return;
+  v.PressPane = &pane;
+  v.PressPos = pane.CaretAtPoint(x, y) + 1;
+}
+
 std::optional<std::int32_t> BeginQuestionRelease(RichTextBox& pane, int button, double x, double y,
                                                  ReleaseTakesDown takes_down, std::int32_t inert) {
   Globals& g = G();
   FormE& e = E();
+  QuestionClickVars& v = V();
+  // Each press serves one release: a release without a press of its own
+  // (the end of a double click) tests the caret.
+  v.ReleasePressPos.reset();
+  if (button == kLeftButton && v.PressPane == &pane) v.ReleasePressPos = v.PressPos;
+  if (button == kLeftButton) v.PressPane = nullptr;
   g.MouseX = x;
   g.MouseY = y;
   g.CaretPos = pane.SelStart();
@@ -45,6 +72,7 @@ std::optional<std::int32_t> BeginQuestionRelease(RichTextBox& pane, int button, 
 bool StepThroughExercise(RichTextBox& pane, int button, std::int32_t pos) {
   Globals& g = G();
   if (button != kLeftButton) return false;
+  pos = V().ReleasePressPos.value_or(pos);
   if (InNextZone(pos)) {
     g.NavDir = 0;
     EndTraTuRDOS(pane);

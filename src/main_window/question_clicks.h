@@ -19,6 +19,13 @@ namespace lumeran {
 // (the word-order pane).
 enum class ReleaseTakesDown { kHintBox, kWordPopup };
 
+// The beginning of a question pane's MouseDown, before its own steps: the
+// position (caret + 1) that a left press puts under the pointer is noted,
+// in the text as laid out before those steps may redraw it (a part or an
+// answer losing its bold lets the text flow back and moves the closing
+// line). The release that follows tests <Back> and <Next> there.
+void BeginQuestionPress(platform::RichTextBox& pane, int button, double x, double y);
+
 // The beginning of a question pane's MouseUp. The pointer (MouseX, MouseY)
 // and the caret (CaretPos) are recorded, and the pane position, caret + 1,
 // is returned for the pane's own steps, unless the release ends here:
@@ -34,8 +41,9 @@ std::optional<std::int32_t> BeginQuestionRelease(platform::RichTextBox& pane, in
 
 // A left release on "<Next>" or "<Back>" of the closing line goes on
 // through the exercise: the next question, or (each <Back> since the last
-// <Next>) the same question afresh, then the ones before it. Returns
-// whether pos (caret + 1) was on either word.
+// <Next>) the same question afresh, then the ones before it. The word is
+// the one the press noted by BeginQuestionPress stood on, or, for a release
+// without one, the one at pos (caret + 1). Returns whether it was either.
 bool StepThroughExercise(platform::RichTextBox& pane, int button, std::int32_t pos);
 
 }  // namespace lumeran
