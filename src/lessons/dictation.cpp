@@ -272,7 +272,11 @@ void ExitRviet() {
   ExitRDOS(e.Rviet);
   // The recording was opened for this dictation only.
   if (g.WaveOpen) CloseWave();
+  // The red frame is the exercises' backdrop as well, which an exercise
+  // shows wherever it stands: it goes back below the screen, where the
+  // start-up put it, or its edge would stand beside the next question.
   e.Rnen3.SetVisible(false);
+  e.Rnen3.SetTop(g.ScreenH + 100);
   e.Rviet.SetVisible(false);
   e.R1.SetEnabled(true);
   e.RHDBT.SetEnabled(true);
