@@ -268,6 +268,10 @@ void ExitRviet() {
   Globals& g = G();
   FormE& e = E();
   StopSpeech();
+  // A word's entry the learner opened stays no longer than the dictation,
+  // however it ends (Down past the last sentence, Right typing its last
+  // character).
+  HideRHD();
   g.DictationBusy = false;
   ExitRDOS(e.Rviet);
   // The recording was opened for this dictation only.

@@ -13,6 +13,7 @@
 #include "core/reading_lists.h"
 #include "exercises/exercise_engine.h"
 #include "exercises/kinds_env.h"
+#include "lessons/dictation.h"
 #include "lessons/structure_topics.h"
 #include "main_window/form_e.h"
 #include "support/sample_folder.h"
@@ -137,6 +138,35 @@ TEST_P(ClosedSectionsOnTheSample, AFinishedDictationLeavesNoFrameBesideATopicExe
   const RichTextBox* pane = QuestionPane();
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(RedOutside(*env_, {pane}), 0);
+}
+
+// A word the learner typed, clicked for its entry, and the dictation then
+// ended with the pop-up still open, by Down past the last sentence or by
+// Right typing the last character: back in the list, nothing of the
+// pop-up shows.
+TEST_P(ClosedSectionsOnTheSample, ADictationEndedWithItsPopUpOpenTakesThePopUpAway) {
+  for (const int key : {vk::kDown, vk::kRight}) {
+    SCOPED_TRACE(key);
+    if (!e().R1.Visible()) ClickControl(*env_, e().but1);
+    RichTextBox& list = e().R1;
+    ASSERT_TRUE(list.Visible());
+    const int line4 = lumeran::Lists().ItemEnd[3] + 3;
+    list.SetSelStart(line4);
+    env_->ClickChar(list, line4, platform::kRightButton);
+    RichTextBox& pane = e().Rviet;
+    ASSERT_TRUE(pane.Visible());
+    // The last sentence; its first word typed with Right, then clicked.
+    for (int k = 0; k < 40 && lumeran::Dictation().DictSentIdx < G().SentenceCount - 1; ++k) Type(vk::kDown);
+    ASSERT_TRUE(pane.Visible());
+    Type(vk::kRight);
+    Type(vk::kRight);
+    env_->ClickChar(pane, 1);
+    ASSERT_TRUE(e().RHD.Visible());
+    for (int k = 0; k < 200 && pane.Visible(); ++k) Type(key);
+    ASSERT_FALSE(pane.Visible());
+    EXPECT_FALSE(e().RHD.Visible());
+    EXPECT_EQ(RedOutside(*env_, {&list}), 0);
+  }
 }
 
 // The hint box and the word pop-up of a question, each left open when the
