@@ -91,13 +91,15 @@ void RABCD_MouseDown(int button, int /*shift*/, double x, double y) {
   if (button == kRightButton) HideRHD();
 }
 
-void RABCD_MouseMove(int /*button*/, int /*shift*/, double x, double y) {
+void RABCD_MouseMove(int button, int /*shift*/, double x, double y) {
   FormE& e = E();
-  if (!e.RHD.Visible() && e.RHDBT.Visible()) {
-    HoverLeaveRHDBT(e.RABCD, x, y);
-  } else if (e.RHD.Visible()) {
-    HoverLeaveRHD(e.RABCD, x, y);
-  }
+  MoveOverQuestion(e.RABCD, button, x, y, [&] {
+    if (!e.RHD.Visible() && e.RHDBT.Visible()) {
+      HoverLeaveRHDBT(e.RABCD, x, y);
+    } else if (e.RHD.Visible()) {
+      HoverLeaveRHD(e.RABCD, x, y);
+    }
+  });
 }
 
 void RABCD_MouseUp(int button, int /*shift*/, double x, double y) {
@@ -171,14 +173,16 @@ void Rsai_MouseDown(int button, int /*shift*/, double x, double y) {
   BoChonSai();
 }
 
-void Rsai_MouseMove(int /*button*/, int /*shift*/, double x, double y) {
+void Rsai_MouseMove(int button, int /*shift*/, double x, double y) {
   const Globals& g = G();
   FormE& e = E();
-  if ((!e.RHD.Visible() && e.RHDBT.Visible()) || !g.HighlightedText.empty()) {
-    HoverLeaveRHDBT(e.Rsai, x, y);
-  } else if (e.RHD.Visible()) {
-    HoverLeaveRHD(e.Rsai, x, y);
-  }
+  MoveOverQuestion(e.Rsai, button, x, y, [&] {
+    if ((!e.RHD.Visible() && e.RHDBT.Visible()) || !g.HighlightedText.empty()) {
+      HoverLeaveRHDBT(e.Rsai, x, y);
+    } else if (e.RHD.Visible()) {
+      HoverLeaveRHD(e.Rsai, x, y);
+    }
+  });
 }
 
 void Rsai_MouseUp(int button, int /*shift*/, double x, double y) {

@@ -162,14 +162,16 @@ void RDT_MouseDown(int button, int /*shift*/, double x, double y) {
   if (!G().HighlightedText.empty()) UnhighlightWord(E().RDT);
 }
 
-void RDT_MouseMove(int /*button*/, int /*shift*/, double x, double y) {
+void RDT_MouseMove(int button, int /*shift*/, double x, double y) {
   const Globals& g = G();
   FormE& e = E();
-  if ((!e.RHD.Visible() && e.RHDBT.Visible()) || !g.HighlightedText.empty()) {
-    HoverLeaveRHDBT(e.RDT, x, y);
-  } else if (e.RHD.Visible()) {
-    HoverLeaveRHD(e.RDT, x, y);
-  }
+  MoveOverQuestion(e.RDT, button, x, y, [&] {
+    if ((!e.RHD.Visible() && e.RHDBT.Visible()) || !g.HighlightedText.empty()) {
+      HoverLeaveRHDBT(e.RDT, x, y);
+    } else if (e.RHD.Visible()) {
+      HoverLeaveRHD(e.RDT, x, y);
+    }
+  });
 }
 
 void RDT_MouseUp(int button, int /*shift*/, double x, double y) {

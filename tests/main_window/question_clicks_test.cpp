@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "exercises/exercise_engine.h"
 #include "exercises/kinds_env.h"
@@ -45,19 +47,27 @@ const Kind kKinds[] = {
      [](int n) {
        return "212" + Padding(n) + "We*go_to*the_school*by_bus*every single day_.\r+A\r";
      },
-     // A click on the last part: wrong, so it turns blue and bold.
-     [](testsupport::ProgramEnv& env, RichTextBox& pane) {
-       env.ClickChar(pane, At(pane, "single") + 2);
-     }},
+     // A click at the end of the last part, far right on its line: wrong,
+     // so the part turns blue and bold.
+     [](testsupport::ProgramEnv& env, RichTextBox& pane) { env.ClickChar(pane, At(pane, "single day") + 8); }},
     {"fill-in", kindstest::kTwoBlanks, []() -> RichTextBox& { return lumeran::E().RDT; },
      [](int n) { return "413" + Padding(n) + "We *see_ it *every single day_."; },
-     // Enter grades and shows the answers; a click on the second blank sets
-     // its answer in bold.
+     // Enter grades and shows the answers; a click at the end of the second
+     // blank, far right on its line, sets its answer in bold.
      [](testsupport::ProgramEnv& env, RichTextBox& pane) {
        env.Key(vk::kReturn, 13);
-       env.ClickChar(pane, G().Blanks[2].Start + 2);
+       env.ClickChar(pane, G().Blanks[2].End - 2);
      }},
 };
+
+// Each kind, clicked with the pointer already resting there and with the
+// pointer put there just before.
+std::vector<std::pair<const Kind&, bool>> Cases() {
+  std::vector<std::pair<const Kind&, bool>> out;
+  for (const Kind& k : kKinds)
+    for (const bool move_first : {false, true}) out.emplace_back(k, move_first);
+  return out;
+}
 
 class QuestionClicksTest : public KindsTest,
                            public ::testing::WithParamInterface<testsupport::ScreenSize> {
@@ -81,31 +91,42 @@ class QuestionClicksTest : public KindsTest,
     return false;
   }
 
-  // A press and a release of the left button at the middle of the
-  // character at pos, as the pane shows it now.
-  void ClickAsShown(RichTextBox& pane, int pos) {
+  // The pointer put on the character at pos as the pane shows it now, and
+  // the left button pressed and released there at once. Putting the pointer
+  // there raises a MouseMove, whose steps may take the bold away (the
+  // pointer leaves the square around the click that set it) before the
+  // press is handled; the learner pressed on what the pane showed.
+  void ClickAsShown(RichTextBox& pane, int pos, bool move_first) {
     const QPointF px = pane.CharToPixel(pos);
-    env().Press(pane, px);
-    env().Release(pane, px);
+    if (move_first) {
+      env().Move(pane, px);
+      // The move's own steps took the bold away: the pane now shows the
+      // closing line a line higher, which the learner had no time to see.
+      ASSERT_TRUE(G().HighlightedText.empty());
+      ASSERT_NE(pane.PixelToChar(px), pos);
+    }
+    env().rt().InjectMouse(platform::InputEvent::Type::kMouseDown, &pane, px, platform::kLeftButton);
+    env().rt().InjectMouse(platform::InputEvent::Type::kMouseUp, &pane, px, platform::kLeftButton);
+    env().Pump();
   }
 };
 
 TEST_P(QuestionClicksTest, NextActsOnWhatWasUnderThePointerAtThePress) {
-  for (const Kind& k : kKinds) {
-    SCOPED_TRACE(k.name);
+  for (const auto& [k, move_first] : Cases()) {
+    SCOPED_TRACE(std::string(k.name) + (move_first ? ", the pointer moved there" : ""));
     Ask(k.question);
     ASSERT_TRUE(AskWithBoldThatWraps(k)) << "no padding put the bold answer on a full line";
     RichTextBox& pane = k.pane();
     // The question is the exercise's only one: <Next> ends the exercise.
-    ClickAsShown(pane, G().NextStart + 2);
+    ClickAsShown(pane, G().NextStart + 2, move_first);
     EXPECT_FALSE(pane.Visible());
     EXPECT_TRUE(e().RN1.HasFocus());
   }
 }
 
 TEST_P(QuestionClicksTest, BackActsOnWhatWasUnderThePointerAtThePress) {
-  for (const Kind& k : kKinds) {
-    SCOPED_TRACE(k.name);
+  for (const auto& [k, move_first] : Cases()) {
+    SCOPED_TRACE(std::string(k.name) + (move_first ? ", the pointer moved there" : ""));
     Ask(k.question);
     ASSERT_TRUE(AskWithBoldThatWraps(k)) << "no padding put the bold answer on a full line";
     RichTextBox& pane = k.pane();
@@ -113,7 +134,7 @@ TEST_P(QuestionClicksTest, BackActsOnWhatWasUnderThePointerAtThePress) {
     // The first <Back> since the last <Next> shows the same question afresh:
     // as read from the store, ungraded.
     G().AnswerState = -1;
-    ClickAsShown(pane, G().BackStart + 2);
+    ClickAsShown(pane, G().BackStart + 2, move_first);
     EXPECT_TRUE(pane.Visible());
     EXPECT_EQ(G().NavDir, 3);
     EXPECT_EQ(G().AnswerState, 0);
