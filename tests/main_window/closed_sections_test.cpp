@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QRect>
 #include <QWidget>
-#include <string>
 #include <vector>
 
 #include "core/reading_lists.h"
@@ -21,21 +20,22 @@
 namespace {
 
 using kindstest::KindsTest;
-using lumeran::Bytes;
 using lumeran::E;
 using lumeran::G;
 using platform::RichTextBox;
 namespace vk = platform::vk;
 
-// What the learner sees: the red pixels of the window outside the given
-// controls (the panes on show, whose own text may be red) and outside the
-// message bar (its key help names the keys in red); none belongs to
-// anything on show.
+// A control's place in the window, in pixels.
 QRect Pixels(const platform::Control& c) {
-  return QRect(static_cast<int>(c.Left() / 15), static_cast<int>(c.Top() / 15), static_cast<int>(c.Width() / 15),
-               static_cast<int>(c.Height() / 15));
+  const double px = platform::kTwipsPerPixel;
+  return QRect(static_cast<int>(c.Left() / px), static_cast<int>(c.Top() / px), static_cast<int>(c.Width() / px),
+               static_cast<int>(c.Height() / px));
 }
 
+// What the learner sees: the red pixels of the window outside the given
+// controls (the panes on show, whose own text may be red) and outside the
+// message bar (its key help names the keys in red). None belongs to
+// anything on show.
 int RedOutside(testsupport::ProgramEnv& env, const std::vector<const platform::Control*>& shown) {
   env.Pump();
   lumeran::FormE& e = lumeran::E();

@@ -1,11 +1,10 @@
 // What the question panes' clicks share: a click on "<Back>" or "<Next>"
-// acts on what stood under the pointer when the button went down, even when
-// the press itself redraws the pane (a part or an answer that loses its bold
-// lets the text flow back, and the closing line moves up under the
-// pointer).
+// acts on what the pane showed under the pointer when the button went down,
+// even when the press itself, or the move that put the pointer there just
+// before, redraws the pane (a part or an answer that loses its bold lets the
+// text flow back, and the closing line moves up from under the pointer).
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
