@@ -179,6 +179,14 @@ void ShowVanPhamLesson(int n) {
   rvp2.SetSelColor(kBodyColor);
   rvp2.SetSelFontSize(g.BaseFontSize);
   RenderVanPhamLesson(g.ItemText);
+
+  // The word routines look at ItemText for what stands before the caret, so
+  // it holds the topic as the pane shows it, not as stored with its marks.
+  // A topic's lines begin with their first word (a lesson's begin with a
+  // sentence marker and a Tab, which a click just after a line end steps
+  // over), so its line ends are read as the word breaks they are.
+  g.ItemText = rvp2.Text();
+  std::replace(g.ItemText.begin(), g.ItemText.end(), kCR, ' ');
 }
 
 void RenderVanPhamLesson(const Bytes& text) {

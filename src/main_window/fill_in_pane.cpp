@@ -161,19 +161,22 @@ void RDT_KeyUp(int& key_code, int shift) {
   if (key_code == vk::kUp || key_code == vk::kDown) EndTraTuRDOS(e.RDT);
 }
 
-void RDT_MouseDown(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {
+void RDT_MouseDown(int button, int /*shift*/, double x, double y) {
+  BeginQuestionPress(E().RDT, button, x, y);
   HideRHD();
   if (!G().HighlightedText.empty()) UnhighlightWord(E().RDT);
 }
 
-void RDT_MouseMove(int /*button*/, int /*shift*/, double x, double y) {
+void RDT_MouseMove(int button, int /*shift*/, double x, double y) {
   const Globals& g = G();
   FormE& e = E();
-  if ((!e.RHD.Visible() && e.RHDBT.Visible()) || !g.HighlightedText.empty()) {
-    HoverLeaveRHDBT(e.RDT, x, y);
-  } else if (e.RHD.Visible()) {
-    HoverLeaveRHD(e.RDT, x, y);
-  }
+  MoveOverQuestion(e.RDT, button, x, y, [&] {
+    if ((!e.RHD.Visible() && e.RHDBT.Visible()) || !g.HighlightedText.empty()) {
+      HoverLeaveRHDBT(e.RDT, x, y);
+    } else if (e.RHD.Visible()) {
+      HoverLeaveRHD(e.RDT, x, y);
+    }
+  });
 }
 
 void RDT_MouseUp(int button, int /*shift*/, double x, double y) {

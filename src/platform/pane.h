@@ -102,6 +102,10 @@ class RichTextBox : public Control {
   virtual std::optional<int> SelAlignment() const = 0;
   virtual void SetSelAlignment(int a) = 0;
 
+  // The caret position that a left press at (x, y), twips from the pane's
+  // corner as mouse events give them, puts in the text as it is laid out
+  // now.
+  int CaretAtPoint(double x, double y) const { return PixelToChar(QPointF(x / kTwipsPerPixel, y / kTwipsPerPixel)); }
   // The visual line (from 0) holding the character at pos, at the pane's
   // width; a position at the end of a text that ends with CR lies on the
   // empty last line.
