@@ -328,7 +328,15 @@ bool XepTuTakesBlank(RichTextBox& pane) {
   // A blank never replaces text: a word selected for look-up stays.
   pane.SetSelLength(0);
   const long long caret = pane.SelStart();
-  if (!G().XTWordMode || caret < v.XTLineStart || caret > v.XTLineStart + PaneLineLength(pane)) return false;
+  const long long line_end = v.XTLineStart + PaneLineLength(pane);
+  if (!G().XTWordMode || caret < v.XTLineStart || caret > line_end) return false;
+  // Inside a word a blank would split it into two pieces that the answer
+  // does not hold, so that neither could ever be carried: it is refused.
+  // Between words it only widens the gap, which the next carry tidies.
+  if (caret > v.XTLineStart && caret < line_end) {
+    const Bytes around = platform::Mid(pane.Text(), caret, 2);
+    if (around.size() == 2 && around[0] != ' ' && around[1] != ' ') return false;
+  }
   // The blank lengthens the line and pushes the <Back> <Next> line on.
   MoveBackNextZones(1);
   return true;

@@ -56,7 +56,8 @@ void MoveXepTuWord(platform::RichTextBox& pane);
 void ResetXepTuLine(platform::RichTextBox& pane);
 // Space typed in the pane: drops the selection, so that the blank never
 // replaces text, and tells whether the blank may go in at the caret: only
-// on the word line, whose length the program then reckons with.
+// on the word line and never inside a word, and the program then reckons
+// with the line's new length.
 bool XepTuTakesBlank(platform::RichTextBox& pane);
 // Appends the sentence (after a red "!" when the line is not right yet).
 void ShowXepTuAnswer(platform::RichTextBox& pane);
