@@ -220,7 +220,7 @@ void ShowWordOrderQuestion() {
   Globals& g = G();
   g.XTWordMode = true;
   g.XTQuestion = true;
-  g.AnswerState = 0;  // as every question shown; word order itself grades nothing
+  g.AnswerState = 0;  // as every question shown; its word line grades it
   g.ItemText = "_" + g.ItemText + "_end.";
   g.ExplText += "_end.";
   MarkSentences();

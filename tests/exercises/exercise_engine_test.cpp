@@ -121,6 +121,18 @@ class ExerciseEngineTest : public ExerciseTest {
     G().QList.assign({0, q});
     G().QCount = 1;
   }
+  // Right clicks on the next word of the sentence after the blue beginning
+  // of the word-order question on show, until its line is right.
+  void CarryWordsHome() {
+    const auto& v = lumeran::WordOrder();
+    for (int moves = 0; moves < 30 && v.XTPrefixLen < static_cast<int>(v.XTLine.size()); ++moves) {
+      const Bytes word = platform::Split(v.XTAnswer.substr(static_cast<std::size_t>(v.XTPrefixLen)), ' ').front();
+      const std::size_t at = (" " + v.XTLine).find(" " + word + " ", static_cast<std::size_t>(v.XTPrefixLen));
+      ASSERT_NE(at, Bytes::npos) << word << " on " << v.XTLine;
+      env().ClickChar(e().Rxep, v.XTLineStart + static_cast<int>(at) + 1, platform::kRightButton);
+    }
+    ASSERT_EQ(v.XTPrefixLen, static_cast<int>(v.XTLine.size())) << v.XTLine;
+  }
 };
 
 TEST_F(ExerciseEngineTest, AUnitListsOneExercisePerTwentyFiveQuestions) {
@@ -355,6 +367,71 @@ TEST_F(ExerciseEngineTest, AWordOrderQuestionBecomesAOneSentenceLesson) {
   EXPECT_EQ(G().LessonTrans[0], X1("Tôi đi bộ đến trường với bạn tôi.\r"));
   EXPECT_EQ(G().LessonTrans.back(), "end.");
   EXPECT_TRUE(e().Rxep.Visible());
+}
+
+// A word-order question of a unit exercise is answered right when its line
+// comes right before its answer is shown, and wrong when the answer is shown
+// first; it scores once in a run, however often <Back> shows it again. An
+// exercise of marked topics keeps no score. Each case is an exercise of the
+// one question, where every <Back> shows it afresh.
+TEST_F(ExerciseEngineTest, AWordOrderQuestionScoresWhenItsLineComesRightBeforeItsAnswer) {
+  enum class S { kCarry, kEnter, kBack, kF6 };
+  struct Case {
+    const char* name;
+    bool topic;
+    std::vector<S> steps;
+    int state;  // the question's answer state at the end
+    int score;
+  };
+  const Case cases[] = {
+      {"carried into order", false, {S::kCarry}, 1, 1},
+      {"carried, then its answer", false, {S::kCarry, S::kEnter}, 1, 1},
+      {"carried, shown again, carried again", false, {S::kCarry, S::kBack, S::kCarry, S::kBack, S::kCarry}, 1, 1},
+      {"its answer, the sentence again, carried", false, {S::kEnter, S::kEnter, S::kCarry}, -1, 0},
+      {"its answer, shown again, carried", false, {S::kEnter, S::kBack, S::kCarry}, 1, 0},
+      {"shown again before an answer, carried", false, {S::kBack, S::kBack, S::kCarry}, 1, 1},
+      {"the word line off and on by F6, carried", false, {S::kF6, S::kF6, S::kCarry}, 1, 1},
+      {"the word line off by F6, the answer", false, {S::kF6, S::kEnter}, -1, 0},
+      {"carried in an exercise of marked topics", true, {S::kCarry}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.topic) {
+      e().but3.Click();
+      ASSERT_TRUE(G().TopicMode);
+    } else {
+      e().but12.Click();
+    }
+    G().Score = 0;
+    AskOnly(exercisetest::kUnit3Base + 3);
+    lumeran::StartExercise();
+    ASSERT_TRUE(e().Rxep.Visible());
+    ASSERT_EQ(G().AnswerState, 0);
+    for (const S s : c.steps) {
+      switch (s) {
+        case S::kCarry:
+          CarryWordsHome();
+          break;
+        case S::kEnter:
+          env().Key(vk::kReturn, 13);
+          break;
+        case S::kBack:
+          ClickBack();
+          ASSERT_TRUE(e().Rxep.Visible());
+          ASSERT_EQ(G().AnswerState, 0) << "shown afresh";
+          break;
+        case S::kF6:
+          env().Key(vk::kF6);
+          break;
+      }
+    }
+    EXPECT_EQ(G().AnswerState, c.state);
+    EXPECT_EQ(G().Score, c.score);
+    env().Key(vk::kEscape, 27);
+    env().Pump();
+    EXPECT_FALSE(e().Rxep.Visible());
+    EXPECT_EQ(e().Caption(), c.score ? G().CaptionPad + "Ban da lam dung  1/1 = 100%" : G().AppTitle);
+  }
 }
 
 TEST_F(ExerciseEngineTest, EscOnATopicExercisesFirstWordOrderQuestionGoesOnUntilItsAnswerIsShown) {
