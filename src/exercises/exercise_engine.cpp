@@ -174,6 +174,18 @@ void ShowQuestion() {
     // often <Back> shows it again.
     if (g.AnswerState != 0 && static_cast<std::size_t>(g.QPos) < g.QAnswered.size())
       g.QAnswered[static_cast<std::size_t>(g.QPos)] = true;
+    // A base-word prompt (or a Ctrl look-up) in the message bar belongs to
+    // the question put away and goes with it, by whichever way the learner
+    // leaves it: the next question's header clears the mark that the bar is
+    // in use, and nothing would take the bar down afterwards.
+    platform::RichTextBox* going = &e.RDT;
+    for (platform::RichTextBox* pane : {&e.RDT, &e.RABCD, &e.Rsai, &e.Rxep}) {
+      if (pane->Visible()) {
+        going = pane;
+        break;
+      }
+    }
+    EndTraTuRDOS(*going);
     g.LookupResult.clear();
     HideRHD();
     if (!g.TopicMode) e.Frame1.SetVisible(false);

@@ -597,6 +597,55 @@ TEST_P(UnitWordOrderTest, NextAndBackGoThroughTheExerciseAndEscEndsItWithTheScor
   EXPECT_GT(e().RN1.SelStart(), 0);
 }
 
+// A fill-in with base words shows its blank's base word in the message bar;
+// <Back> from it to the question before, of any kind, leaves nothing of that
+// prompt in the bar, and the fill-in shows its own again when it comes back.
+TEST_P(UnitWordOrderTest, ABaseWordPromptGoesWithItsQuestion) {
+  const Bytes prompt = "\xD0i\xC8n d\xE4ng \xF0\xFAng c\xFB" "a  walk  v\xE0o ch\xD5 tr\xD3ng.";
+  struct Case {
+    const char* name;
+    int kind;     // of the question before the fill-in
+    bool answer;  // answered (its answer shown) before <Next>
+  };
+  const Case cases[] = {
+      {"word order, its answer shown", 3, true},
+      {"word order", 3, false},
+      {"multiple choice", 1, false},
+      {"find the error", 2, false},
+      {"a fill-in without base words, graded", 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenUnitExercise(3, 1);
+    PutInSlot(2, [&](int q) { return Unit3Kind(q) == c.kind; });
+    PutInSlot(3, [](int q) { return Unit3Kind(q) == 5; });
+    ClickNext();
+    ASSERT_EQ(G().QType, c.kind == 4 ? 4 : c.kind);
+    if (c.answer) env().Key(vk::kReturn, 13);
+    ClickNext();
+    ASSERT_EQ(G().BaseWordCount, 1);
+    ASSERT_TRUE(e().RDOS.Visible());
+    ASSERT_EQ(e().RDOS.Text(), prompt);
+    ClickBack();  // the fill-in afresh, with its own prompt
+    EXPECT_EQ(G().QPos, 3);
+    EXPECT_TRUE(e().RDOS.Visible());
+    EXPECT_EQ(e().RDOS.Text(), prompt);
+    ClickBack();  // the question before
+    ASSERT_EQ(G().QPos, 2);
+    ASSERT_NE(PaneOnShow(), nullptr);
+    EXPECT_TRUE(PaneOnShow()->HasFocus());
+    EXPECT_FALSE(e().RDOS.Visible()) << "the bar shows: " << e().RDOS.Text();
+    EXPECT_TRUE(G().CtrlLookupText.empty());
+    ClickNext();  // the fill-in again
+    EXPECT_TRUE(e().RDOS.Visible());
+    EXPECT_EQ(e().RDOS.Text(), prompt);
+    env().Key(vk::kEscape, 27);
+    env().Key(vk::kEscape, 27);
+    env().Pump();
+    ASSERT_TRUE(e().RN1.HasFocus());
+  }
+}
+
 TEST_F(ExerciseEngineTest, EveryEndOfAnExerciseTakesTheBackdropAwayAndPutsTheCaptionBack) {
   // A topic exercise whose second question is a word-order question: its
   // answer shown, Esc ends the exercise.
