@@ -174,6 +174,18 @@ void ShowQuestion() {
     // often <Back> shows it again.
     if (g.AnswerState != 0 && static_cast<std::size_t>(g.QPos) < g.QAnswered.size())
       g.QAnswered[static_cast<std::size_t>(g.QPos)] = true;
+    // A base-word prompt (or a Ctrl look-up) in the message bar belongs to
+    // the question put away and goes with it, by whichever way the learner
+    // leaves it: the next question's header clears the mark that the bar is
+    // in use, and nothing would take the bar down afterwards.
+    platform::RichTextBox* going = &e.RDT;
+    for (platform::RichTextBox* pane : {&e.RDT, &e.RABCD, &e.Rsai, &e.Rxep}) {
+      if (pane->Visible()) {
+        going = pane;
+        break;
+      }
+    }
+    EndTraTuRDOS(*going);
     g.LookupResult.clear();
     HideRHD();
     if (!g.TopicMode) e.Frame1.SetVisible(false);
@@ -220,7 +232,7 @@ void ShowWordOrderQuestion() {
   Globals& g = G();
   g.XTWordMode = true;
   g.XTQuestion = true;
-  g.AnswerState = 0;  // as every question shown; word order itself grades nothing
+  g.AnswerState = 0;  // as every question shown; its word line grades it
   g.ItemText = "_" + g.ItemText + "_end.";
   g.ExplText += "_end.";
   MarkSentences();

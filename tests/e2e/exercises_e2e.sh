@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Unit exercises answered as a learner would, on the sample data (1024 x
 # 768). First unit 3's first exercise, whose questions are fill-ins and one
-# word-order question: one fill-in typed right, the others graded empty and
-# passed with Enter, the word-order question's answer shown with Enter and
-# left with <Next>; past the last question the caption shows the score and
-# the list its line; Esc shows the menu with all eighteen buttons. Then
+# word-order question, answered right throughout: the fill-ins typed and
+# graded with Enter, the word-order question's words carried into order by
+# right clicks until its line is all blue, its answer shown with Enter and
+# left with <Next>; past the last question the caption shows "25/25 = 100%"
+# and the list its line; Esc shows the menu with all eighteen buttons. Then
 # unit 5's button opens its list (its lines on show) and Enter its first
 # exercise. Each
 # question's number comes from the window caption, its kind and answers from
@@ -279,10 +280,115 @@ open_exercise() {
   next_question ""
 }
 
-# ---- unit 3's first exercise, through its word-order question, to the score ----------
+# ---- unit 3's first exercise answered right throughout, to full marks ------------------
 
 # The answer of a word-order question, shown under its closing line.
 more_lines() { [ "$(text_lines "$1" | wc -l)" -gt "$lines_before" ]; }
+# The text lines "y0 y1" of the word line of the word-order question on show:
+# those between its translation (a line of text in its own colour, where a
+# fill-in has only the thin lines of its blanks) and its closing line.
+word_line_rows() {
+  local t0 t1 n0 n1
+  read -r t0 t1 <<<"$(colour_bands "$1" 'rgb(113,57,57)' | awk '$2 - $1 >= 7' | tail -n 1)"
+  read -r n0 n1 <<<"$(nav_band "$1")"
+  [ -n "${t1:-}" ] && [ -n "${n0:-}" ] || return 0
+  text_lines "$1" | awk -v a="$t1" -v b="$n0" '$1 > a && $2 < b'
+}
+# "x0 x1 blue" of each word in the rows y0..y1 of the text area: runs of ink
+# whose gaps (a blank of the pane's bold font) reach 9 pixels, the caret's
+# thin line no word; blue 1 for a word drawn blue (the correct beginning).
+# Two column profiles of the rows, one pass of awk over both.
+row_words() {
+  local area="${TEXT_W}x$(($3 - $2 + 1))+${TEXT_X}+$2"
+  {
+    convert "$1" -crop "$area" +repage -colorspace gray -threshold 50% -negate -scale "${TEXT_W}x1!" -depth 8 txt:-
+    echo BLUE
+    convert "$1" -crop "$area" +repage -fuzz 12% -fill black +opaque "$BLUE" -fill white -opaque "$BLUE" \
+      -colorspace gray -scale "${TEXT_W}x1!" -depth 8 txt:-
+  } | awk -v left="$TEXT_X" -F'[,:() ]+' '
+      /^BLUE/ { blue = 1; next }
+      /^[0-9]/ { if (blue) b[$1] = ($3 > 0); else ink[$1] = ($3 > 0); n = $1 + 1 }
+      END {
+        for (x = 0; x <= n; x++) {
+          if (ink[x]) { if (!inside) { start = x; inside = 1; hasblue = 0 } last = x; if (b[x]) hasblue = 1 }
+          else if (inside && (x - last >= 9 || x == n)) {
+            if (last - start >= 3) print start + left, last + left, hasblue
+            inside = 0
+          }
+        }
+      }'
+}
+# Blue pixels (the correct beginning) in the rows y0..y1 of the text area.
+blue_in_rows() { count_colour "$1" "$BLUE" "${TEXT_W}x$(($3 - $2 + 1))+${TEXT_X}+$2"; }
+has_word_line() {
+  local rows
+  rows=$(word_line_rows "$1")
+  [ -n "$rows" ] && [ "$(blue_in_rows "$1" "$(echo "$rows" | head -n 1 | cut -d' ' -f1)" \
+    "$(echo "$rows" | tail -n 1 | cut -d' ' -f2)")" -gt 20 ]
+}
+# Solves word-order question k on show. Its sentence's words (as the line
+# keeps them: letters, digits and apostrophes) come from the dump; the blue
+# words on screen tell how many are in place, so the next one is known, and
+# of the words not yet blue the one whose width best fits its letters (at
+# the blue words' width per letter) is right-clicked first. A wrong word
+# leaves the line as it was: after a few looks at an unchanged line the
+# next-best is tried (a carry seen late costs only a click that the line
+# refuses). Once the line is all blue, Enter shows the answer under it and
+# <Next> goes on.
+solve_word_order() {
+  local k="$1" f w r x0 x1 y0 y1 b tries=0 carried placed next expected y_top y_bottom before end
+  local -a answer rows words blue rest
+  read -r -a answer <<<"$(question_of "$k" | sed -n 2p | tr -cd "a-zA-Z0-9' \n")"
+  [ "${#answer[@]}" -ge 2 ] || fail "word-order question $q has no sentence in the dump"
+  f=$(shot_until unit3-word-order "word-order question $q shows no word line" has_word_line)
+  # The blue is counted from the line's top down to its closing line: the
+  # line may wrap anew as its words move, and the closing line then moves
+  # with it, but it is red.
+  mapfile -t rows < <(word_line_rows "$f")
+  y_top=${rows[0]%% *}
+  read -r y_bottom b <<<"$(nav_band "$f")"
+  y_bottom=$((y_bottom - 1))
+  while :; do
+    mapfile -t rows < <(word_line_rows "$f")
+    words=()
+    for r in "${rows[@]}"; do
+      while read -r x0 x1 b; do words+=("$x0 $x1 $r $b"); done < <(row_words "$f" $r)
+    done
+    [ "${#words[@]}" -eq "${#answer[@]}" ] || fail "the word line shows ${#words[@]} words, not ${#answer[@]} ($f)"
+    mapfile -t blue < <(printf '%s\n' "${words[@]}" | awk '$5 == 1')
+    placed=${#blue[@]}
+    [ "$placed" -lt "${#answer[@]}" ] || break
+    next=${answer[$placed]}
+    # The blue words' width per letter, and the width the next word needs.
+    expected=$(printf '%s\n' "${blue[@]}" | awk -v letters="$(printf '%s' "${answer[@]:0:$placed}" | wc -c)" \
+      -v n="${#next}" '{ w += $2 - $1 + 1 } END { print int(w / letters * n) }')
+    mapfile -t rest < <(printf '%s\n' "${words[@]}" | awk -v e="$expected" '$5 == 0 {
+        d = $2 - $1 + 1 - e; if (d < 0) d = -d; print d, $1, $2, $3, $4 }' | sort -n -k1,1 | cut -d' ' -f2-)
+    before=$(blue_in_rows "$f" "$y_top" "$y_bottom")
+    carried=0
+    for w in "${rest[@]}"; do
+      read -r x0 x1 y0 y1 <<<"$w"
+      tries=$((tries + 1))
+      [ "$tries" -le 60 ] || fail "word-order question $q is not solved after 60 right clicks ($f)"
+      xdotool mousemove $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) click 3
+      end=$((SECONDS + 3))
+      while :; do
+        f=$(shot unit3-word-order-carry)
+        if [ "$(blue_in_rows "$f" "$y_top" "$y_bottom")" -gt "$before" ]; then
+          carried=1
+          break
+        fi
+        [ "$SECONDS" -lt "$end" ] || break
+      done
+      [ "$carried" -eq 1 ] && break
+    done
+  done
+  echo "word-order question $q solved with $tries right clicks"
+  lines_before=$(text_lines "$f" | wc -l)
+  xdotool key Return
+  shot_until unit3-word-order-answer "Enter showed no answer of word-order question $q" more_lines >/dev/null
+  click_nav unit3-word-order-next 2
+}
 
 UNIT="$WORK/dump/questions/unit3.txt"
 BASE3=$(od -An -v -t d2 -N 4 "$DATA/data.Muc" | awk '{ for (i = 1; i <= NF; i++) s += $i } END { print s }')
@@ -290,27 +396,18 @@ click_menu_button 12
 shot_until unit3-list "no exercise list of unit 3" has_selected_line >/dev/null
 xdotool key Return
 q=$(next_question "")
-right=0 word_order=0
+word_order=0
 for ((n = 1; n <= 25; n++)); do
   k=$((q - BASE3))
   [ "$k" -ge 1 ] && [ "$k" -le 25 ] || fail "question $q is not one of exercise 1 of unit 3"
   kind=$(question_of "$k" | head -n 1)
   case "$kind" in
     3)
-      sleep 0.4
-      before=$(shot unit3-word-order)
-      lines_before=$(text_lines "$before" | wc -l)
-      xdotool key Return
-      shot_until unit3-word-order-answer "Enter showed no answer of word-order question $q" more_lines >/dev/null
-      click_nav unit3-word-order-next 2
+      solve_word_order "$k"
       word_order=1
       ;;
     4 | 5)
-      if [ "$right" -eq 0 ]; then
-        sleep 0.3
-        type_fill_in "$k" right
-        right=1
-      fi
+      type_fill_in "$k" right
       xdotool key Return Return  # graded, then the next question
       ;;
     *) fail "question $k of unit 3's first exercise is of kind $kind" ;;
@@ -318,7 +415,7 @@ for ((n = 1; n <= 25; n++)); do
   [ "$n" -lt 25 ] && q=$(next_question "$q")
 done
 [ "$word_order" -eq 1 ] || fail "unit 3's first exercise showed no word-order question"
-wait_caption "Ban da lam dung  1/25 = 4%" "after unit 3's exercise"
+wait_caption "Ban da lam dung  25/25 = 100%" "after unit 3's exercise answered right throughout"
 shot_until unit3-score "unit 3's list shows no selected line after its exercise" has_selected_line >/dev/null
 back_to_menu 3
 f=$(shot unit3-menu)
