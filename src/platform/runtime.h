@@ -198,6 +198,18 @@ class Runtime : public QObject {
   // Sleep, ended as soon as InputWaiting holds: a pause that the learner's
   // next key cuts short.
   void SleepUnlessInput(std::int64_t ms);
+  // Sleep, ended as soon as `until` holds; it is asked again whenever input
+  // has been taken in (on the virtual clock, every millisecond).
+  void SleepUntil(std::int64_t ms, const std::function<bool()>& until);
+  // Whether a press of the key (a key-down) or the window's close request
+  // waits in the queue.
+  bool KeyPressWaiting(int vk) const;
+  bool CloseRequestWaiting() const;
+  // Answers the first waiting press of the key outside the event procedures:
+  // it leaves the queue with its repeats and its release, also those still
+  // to come, so that no event procedure sees any of it. Returns whether a
+  // press was waiting.
+  bool TakeKeyPress(int vk);
   // Yields: lets the window system run, then dispatches the queued input
   // re-entrantly. A yield with nothing pending is cheap: the window system
   // is asked at most every few milliseconds.
@@ -295,6 +307,10 @@ class Runtime : public QObject {
   bool warp_pending_ = false;
   std::vector<QPoint> cursor_history_;
   int mouse_buttons_down_ = 0;
+
+  // Keys whose press was taken by TakeKeyPress before the learner let go:
+  // their repeats and release are dropped as they come in.
+  std::array<bool, 256> taken_presses_{};
 
   std::vector<std::function<void()>> shutdown_hooks_;
   bool ending_ = false;
