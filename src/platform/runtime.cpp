@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -728,6 +729,13 @@ void Runtime::Guard(const std::function<void()>& fn) {
   } catch (...) {
     Fail("unknown failure");
   }
+}
+
+void RefuseWritesPastFileSizeLimit() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 int MsgBox(const Bytes& prompt, int flags, const Bytes& title) {

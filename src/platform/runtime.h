@@ -327,6 +327,13 @@ inline void mouse_event(int flags) { Runtime::Get().mouse_event(flags); }
 int MsgBox(const Bytes& prompt, int flags, const Bytes& title);
 [[noreturn]] inline void End(int status = 0) { Runtime::Get().End(status); }
 
+// A write past the process's file-size limit (ulimit -f) then fails with
+// "File too large", told like any other refused write, instead of ending the
+// program with SIGXFSZ. The sound system's shared memory is such a write (it
+// then plays through its private memory). For main, before anything writes;
+// the programs the tutor starts inherit it.
+void RefuseWritesPastFileSizeLimit();
+
 // Converts a Qt key to a virtual-key code (0 for keys the program never names).
 int VirtualKeyFromQt(int qt_key, bool keypad);
 // The Qt key for a virtual-key code (for the controls' default actions).
