@@ -451,6 +451,7 @@ void Runtime::ResyncKeys() {
   }
   keys_.ReleaseKeysHolding(modifiers);
   taken_presses_.fill(false);
+  taken_release_ = {};
   InputEvent e;
   e.type = InputEvent::Type::kResync;
   e.modifiers = modifiers;
@@ -511,7 +512,22 @@ bool Runtime::CaptureKey(QObject* watched, QEvent* event) {
       }
     }
   }
-  InjectKey(vk == 0 && k->key() == Qt::Key_Backtab ? vk::kTab : vk, down, ascii, k->isAutoRepeat());
+  const int code = vk == 0 && k->key() == Qt::Key_Backtab ? vk::kTab : vk;
+  bool repeat = k->isAutoRepeat();
+  if (code >= 0 && code <= 255) {
+    // A held key repeats as a release and a press at one time, which Qt now
+    // and then reports as a real release and a new press: for a press
+    // already answered (TakeKeyPress), such a pair goes on being its repeat.
+    const auto i = static_cast<std::size_t>(code);
+    if (!down && taken_presses_[i]) {
+      taken_release_ = {code, k->timestamp()};
+    } else if (down && !repeat && taken_release_.key == code && taken_release_.time == k->timestamp()) {
+      taken_presses_[i] = true;
+      repeat = true;
+    }
+    if (down && !repeat) taken_release_ = {};
+  }
+  InjectKey(code, down, ascii, repeat);
   return true;
 }
 
@@ -563,7 +579,11 @@ void Runtime::InjectKey(int vk, bool down, int ascii, bool auto_repeat) {
       keys_.Release(vk);
       return;
     }
-    if (auto_repeat) return;
+    if (auto_repeat) {
+      keys_.Press(vk);  // down again after a release that was a repeat's
+      keys_.Query(vk);  // and no new press for a poll
+      return;
+    }
     taken_presses_[static_cast<std::size_t>(vk)] = false;  // a new press
   }
   PostKey(vk, down, ascii, auto_repeat);

@@ -311,6 +311,11 @@ class Runtime : public QObject {
   // Keys whose press was taken by TakeKeyPress before the learner let go:
   // their repeats and release are dropped as they come in.
   std::array<bool, 256> taken_presses_{};
+  // The release of such a press as the window system timed it.
+  struct TakenRelease {
+    int key = -1;
+    unsigned long long time = 0;
+  } taken_release_;
 
   std::vector<std::function<void()>> shutdown_hooks_;
   bool ending_ = false;
