@@ -15,6 +15,7 @@
 #include "platform/wave.h"
 
 int main(int argc, char** argv) {
+  platform::RefuseWritesPastFileSizeLimit();
   setenv("QT_FONT_DPI", "96", 0);
   platform::QuietSetupNotices();
   QApplication app(argc, argv);

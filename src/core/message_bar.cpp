@@ -334,8 +334,13 @@ void ShowMsg(const Bytes& message, std::int16_t ms) {
   e.Refresh();
   if (ms > 0) {
     // Blocks the user-interface thread: the window repaints, input that
-    // arrives meanwhile waits in the queue and is handled afterwards.
-    platform::Sleep(ms);
+    // arrives meanwhile waits in the queue and is handled afterwards. Only
+    // Esc and the close box do not wait out the message: Esc takes it down
+    // and does nothing else, the close request stays queued for the quit
+    // question.
+    platform::Runtime& rt = platform::Runtime::Get();
+    rt.SleepUntil(ms, [&rt] { return rt.KeyPressWaiting(platform::vk::kEscape) || rt.CloseRequestWaiting(); });
+    rt.TakeKeyPress(platform::vk::kEscape);
     HideMsg();
   }
 }

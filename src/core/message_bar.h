@@ -45,7 +45,9 @@ void TraTuRDOS(platform::RichTextBox& pane);
 void EndTraTuRDOS(platform::RichTextBox& pane);
 // A message centred on the screen in the framed pop-up. With ms > 0 the
 // program blocks that long (the window repaints, input waits) and takes the
-// box down; with 0 it returns at once and the box stays until HideMsg.
+// box down, at once when Esc (which does nothing else then) or the close
+// box comes first; with 0 it returns at once and the box stays until
+// HideMsg.
 void ShowMsg(const Bytes& message, std::int16_t ms);
 void HideMsg();
 

@@ -12,6 +12,12 @@
 //                               ownership or SECONDS pass
 //   xdriver clipget SECONDS     prints the CLIPBOARD's text; fails when it
 //                               has no owner or the owner sends nothing
+//   xdriver answer X Y SECONDS key KEYSYM | close ID
+//                               presses and releases the key (as the keyboard
+//                               does, through XTEST) or sends WM_DELETE_WINDOW,
+//                               then prints how many milliseconds passed until
+//                               the screen pixel X,Y changed; fails when it
+//                               did not within SECONDS
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -22,6 +28,10 @@
 #include <cstring>
 #include <string>
 #include <thread>
+
+// The XTEST extension's fake key event (libXtst), declared here: only its
+// library comes with the machine's packages.
+extern "C" int XTestFakeKeyEvent(Display* display, unsigned int keycode, Bool is_press, unsigned long delay);
 
 namespace {
 
@@ -142,6 +152,48 @@ int ClipGet(Display* d, double seconds) {
   return 1;
 }
 
+unsigned long PixelAt(Display* d, int x, int y) {
+  XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return ~0UL;
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return pixel;
+}
+
+int Answer(Display* d, int x, int y, double seconds, const std::string& how, const char* arg) {
+  const unsigned long before = PixelAt(d, x, y);
+  const auto start = Clock::now();
+  if (how == "key") {
+    const KeySym sym = XStringToKeysym(arg);
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+    if (code == 0) return 2;
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+  } else if (how == "close") {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = std::strtoul(arg, nullptr, 10);
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+  } else {
+    return 2;
+  }
+  XFlush(d);
+  const auto deadline = start + std::chrono::milliseconds(int(seconds * 1000));
+  while (Clock::now() < deadline) {
+    if (PixelAt(d, x, y) != before) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+      std::printf("%lld\n", static_cast<long long>(ms));
+      return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,6 +226,12 @@ int main(int argc, char** argv) {
   }
   if (cmd == "clipget") {
     const int status = ClipGet(d, std::atof(argv[2]));
+    XCloseDisplay(d);
+    return status;
+  }
+  if (cmd == "answer") {
+    if (argc < 7) return 2;
+    const int status = Answer(d, std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]), argv[5], argv[6]);
     XCloseDisplay(d);
     return status;
   }

@@ -227,6 +227,31 @@ TEST_F(ReadingSectionTest, RecordedLessonsOpenTheirRecordingAndAMissingOneIsTold
   EXPECT_TRUE(e().R2.Visible());
 }
 
+// The learner opens the lesson whose recording is missing and presses Esc
+// while its long message shows: the message goes at once, the lesson opens
+// and stays open; the next Esc leaves it.
+TEST_F(ReadingSectionTest, EscOverTheMissingRecordingsMessageTakesOnlyTheMessageDown) {
+  OpenReadingList();
+  const std::int64_t t0 = env().clock().NowMs();
+  std::vector<std::pair<std::int64_t, bool>> seen;  // time, message on show
+  for (const std::int64_t at : {500, 559, 561, 1000, 12000})
+    env().clock().At(t0 + at, [&, at] { seen.emplace_back(at, e().RHD.Visible() && e().Rnen.Visible()); });
+  env().clock().At(t0 + 560, [&] { env().rt().InjectKey(vk::kEscape, true, 27); });
+  env().clock().At(t0 + 640, [&] { env().rt().InjectKey(vk::kEscape, false); });
+  ClickTitle(kMissingEntry);
+  if (env().clock().NowMs() < t0 + 12000) env().clock().Advance(t0 + 12000 - env().clock().NowMs());
+  env().Pump();
+  const std::vector<std::pair<std::int64_t, bool>> expected = {
+      {500, true}, {559, true}, {561, false}, {1000, false}, {12000, false}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(lumeran::WavePlayback().SoundFileName, "9.wav");
+  EXPECT_TRUE(e().R2.Visible());
+  EXPECT_TRUE(e().R2.HasFocus());
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(e().R2.Visible());
+  EXPECT_TRUE(e().R1.HasFocus());
+}
+
 // Without the segment table a recording would play nothing for any
 // sentence: the voice speaks instead, and the missing table is named once.
 TEST_F(ReadingSectionTest, ARecordingWithoutItsSegmentTableGivesWayToTheVoice) {
