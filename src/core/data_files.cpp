@@ -54,10 +54,13 @@ void HoldDataFolder() {
   const Bytes& folder = G().AppPath;
   platform::FolderLock& lock = ModuleVars<DataFolderVars>().lock;
   // The settings file is never renamed or replaced, so every tutor locks the
-  // same file. A start in a folder without the main dictionary ends before
-  // it would make one, and leaves no settings file behind.
-  const bool data_folder = platform::FileExists(AppFile("\\datatu.txt")) && platform::FileExists(AppFile("\\data.mtd"));
-  switch (lock.Lock(AppFile("\\data.Kcu"), data_folder)) {
+  // same file. It is made here only by a start that goes on to make it: not
+  // by a first start, which makes nothing but its marker, nor in a folder
+  // without the main dictionary, where the start ends. Without the file no
+  // tutor runs in the folder.
+  const bool will_run = platform::FileExists(AppFile("\\Yes1")) && platform::FileExists(AppFile("\\datatu.txt")) &&
+                        platform::FileExists(AppFile("\\data.mtd"));
+  switch (lock.Lock(AppFile("\\data.Kcu"), will_run)) {
     case platform::FolderLock::Outcome::kHeld:
       // No tutor that the lock keeps out can be writing the word list now:
       // a temporary file of such a tutor beside it is what a killed rewrite

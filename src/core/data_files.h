@@ -54,8 +54,8 @@ Bytes AppFile(const char* name_with_backslash);
 // folder's file system keeps locks on its server, on another machine that
 // shares the folder) is told of in a message box, and the program ends
 // without touching the folder. The claim is a lock on the settings file
-// "\data.Kcu" (made here when missing, in a folder that holds the main
-// dictionary) and lasts until this run ends, however it ends. Holding it, the
+// "\data.Kcu" (made here when missing, by a start past the first-run set-up
+// in a folder that holds the main dictionary) and lasts until this run ends, however it ends. Holding it, the
 // run removes the temporary files that a word-list rewrite killed before its
 // rename left behind: every one where the lock keeps out every machine, only
 // this machine's where it keeps out only this machine's tutors, and none
