@@ -49,6 +49,11 @@ void EndTraTuRDOS(platform::RichTextBox& pane);
 // box comes first; with 0 it returns at once and the box stays until
 // HideMsg.
 void ShowMsg(const Bytes& message, std::int16_t ms);
+// The same with a message that ends in a file or folder, `message` followed
+// by the path `program_path` (AppPath & "\sound") shown as the system
+// spells it: its letters as they are, Vietnamese ones the pane code page
+// lacks included, and the system's separator between its names.
+void ShowMsgNaming(const Bytes& message, const Bytes& program_path, std::int16_t ms);
 void HideMsg();
 
 }  // namespace lumeran

@@ -171,6 +171,11 @@ double Form::TextWidth(const Bytes& text) const {
   return widest * kTwipsPerPixel;
 }
 
+double Form::SystemTextWidth(std::string_view system_text) const {
+  QFontMetricsF fm(MakeFont(font_name_, font_size_, font_bold_), w_);
+  return fm.horizontalAdvance(codepage::SystemToQString(system_text)) * kTwipsPerPixel;
+}
+
 double Form::TextHeight(const Bytes& text) const {
   QFontMetricsF fm(MakeFont(font_name_, font_size_, font_bold_), w_);
   const auto lines = 1 + std::count(text.begin(), text.end(), '\r');

@@ -52,6 +52,9 @@ class Form : public Control {
   double ScaleHeight() const;
   // Text measurement in the form's font, in twips (code-page bytes).
   double TextWidth(const Bytes& text) const;
+  // The width of a text of the system's own (a file or folder name as the
+  // file system spells it, UTF-8) in the form's font, as a pane shows it.
+  double SystemTextWidth(std::string_view system_text) const;
   double TextHeight(const Bytes& text) const;
   Color BackColor() const { return back_color_; }
   void SetBackColor(Color c);

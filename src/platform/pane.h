@@ -59,9 +59,12 @@ class RichTextBox : public Control {
   void SetTextRTF(const Bytes& rtf);
   // Loads a file, replacing the content: RTF when it starts with "{\rtf",
   // otherwise plain text with each CR LF read as one CR. A missing file is a
-  // PlatformError (kFileNotFound).
+  // PlatformError (kFileNotFound), one that cannot be read kFileIo, an RTF
+  // document that does not read kBadFormat; the content then stays as it was.
   const Bytes& FileName() const { return file_name_; }
   void SetFileName(const Bytes& program_path);
+  // Loads an RTF document, replacing the content; as SetFileName, but a file
+  // that is no RTF document (an empty one included) is kBadFormat.
   void LoadFile(const Bytes& program_path);
   virtual int Length() const = 0;
 
@@ -77,6 +80,13 @@ class RichTextBox : public Control {
   // Replaces the selection, or inserts at the caret; the caret then stands
   // after the insert with nothing selected.
   virtual void SetSelText(const Bytes& text) = 0;
+  // Inserts a text of the system's own, a file or folder name as the file
+  // system spells it (UTF-8), as SetSelText inserts, and shows it as it is,
+  // letters that the pane code page lacks included. Read back (Text,
+  // SelText) each of its characters gives its pane byte, or '?' where the
+  // code page has none; a character beyond the first 65,536 of Unicode
+  // takes two positions.
+  virtual void SetSelSystemText(std::string_view system_text);
 
   // ---- formatting of the selection or of the next insert ----
   virtual std::optional<Color> SelColor() const = 0;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/form.h"
 #include "platform/pane.h"
@@ -140,6 +141,7 @@ class RichPane : public RichTextBox {
   void SetSelLength(int length) override;
   Bytes SelText() const override;
   void SetSelText(const Bytes& text) override;
+  void SetSelSystemText(std::string_view system_text) override;
 
   std::optional<Color> SelColor() const override {
     return ReadChar<Color>([](const CharFormat& f) { return f.color; });
@@ -497,6 +499,18 @@ void RichPane::SetSelText(const Bytes& text) {
   const QTextCharFormat fmt = c.hasSelection() ? FormatAt(c.selectionStart()) : InsertionFormat();
   if (c.hasSelection()) c.removeSelectedText();
   InsertBytes(c, text, fmt);
+  c.clearSelection();
+  SetCursor(c);
+  pending_.reset();
+}
+
+void RichPane::SetSelSystemText(std::string_view system_text) {
+  OpenEdits();
+  QTextCursor c = Cursor();
+  const QTextCharFormat fmt = c.hasSelection() ? FormatAt(c.selectionStart()) : InsertionFormat();
+  if (c.hasSelection()) c.removeSelectedText();
+  const QString text = codepage::SystemToQString(system_text);
+  if (!text.isEmpty()) c.insertText(text, fmt);
   c.clearSelection();
   SetCursor(c);
   pending_.reset();

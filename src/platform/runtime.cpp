@@ -93,9 +93,23 @@ namespace {
 class QtDialogs : public Dialogs {
  public:
   int MsgBox(const Bytes& prompt, int flags, const Bytes& title) override {
+    return Show(codepage::X1ToQString(prompt), flags, title);
+  }
+  int MsgBoxNaming(const Bytes& before, const std::string& system_name, const Bytes& after, int flags,
+                   const Bytes& title) override {
+    return Show(codepage::X1ToQString(before) + codepage::SystemToQString(system_name) + codepage::X1ToQString(after),
+                flags, title);
+  }
+  void ErrorReport(const std::string& message) override {
+    QMessageBox::critical(nullptr, QApplication::applicationName(),
+                          QString::fromStdString("Run-time error:\n" + message));
+  }
+
+ private:
+  static int Show(const QString& prompt, int flags, const Bytes& title) {
     QMessageBox box;
     box.setWindowTitle(title.empty() ? QApplication::applicationName() : codepage::X1ToQString(title));
-    box.setText(codepage::X1ToQString(prompt));
+    box.setText(prompt);
     switch (flags & 0x70) {
       case 16: box.setIcon(QMessageBox::Critical); break;
       case 32: box.setIcon(QMessageBox::Question); break;
@@ -111,10 +125,6 @@ class QtDialogs : public Dialogs {
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return 1;
-  }
-  void ErrorReport(const std::string& message) override {
-    QMessageBox::critical(nullptr, QApplication::applicationName(),
-                          QString::fromStdString("Run-time error:\n" + message));
   }
 };
 
@@ -762,6 +772,13 @@ int MsgBox(const Bytes& prompt, int flags, const Bytes& title) {
   Runtime& r = Runtime::Get();
   Runtime::Block block(r);
   return r.dialogs().MsgBox(prompt, flags, title);
+}
+
+int MsgBoxNaming(const Bytes& before, const std::string& system_name, const Bytes& after, int flags,
+                 const Bytes& title) {
+  Runtime& r = Runtime::Get();
+  Runtime::Block block(r);
+  return r.dialogs().MsgBoxNaming(before, system_name, after, flags, title);
 }
 
 // ---- key codes ----------------------------------------------------------------

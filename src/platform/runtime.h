@@ -86,6 +86,10 @@ class Dialogs {
   // flags as the classic message box: 0 OK only, 4 Yes/No, +32 question
   // icon, +256 second button default. Returns 1 OK, 6 Yes, 7 No.
   virtual int MsgBox(const Bytes& prompt, int flags, const Bytes& title) = 0;
+  // The same with a prompt that names a file or folder: `before`, the name
+  // as the file system spells it (UTF-8, shown as it is), then `after`.
+  virtual int MsgBoxNaming(const Bytes& before, const std::string& system_name, const Bytes& after, int flags,
+                           const Bytes& title) = 0;
   // The platform's error report before the program ends.
   virtual void ErrorReport(const std::string& message) = 0;
 };
@@ -330,6 +334,10 @@ inline void SetCursorPos(int x, int y) { Runtime::Get().SetCursorPos(x, y); }
 inline void keybd_event(int vk, bool key_up) { Runtime::Get().keybd_event(vk, key_up); }
 inline void mouse_event(int flags) { Runtime::Get().mouse_event(flags); }
 int MsgBox(const Bytes& prompt, int flags, const Bytes& title);
+// A message box whose prompt names a file or folder as the file system
+// spells it (see Dialogs::MsgBoxNaming).
+int MsgBoxNaming(const Bytes& before, const std::string& system_name, const Bytes& after, int flags,
+                 const Bytes& title);
 [[noreturn]] inline void End(int status = 0) { Runtime::Get().End(status); }
 
 // A write past the process's file-size limit (ulimit -f) then fails with

@@ -101,6 +101,36 @@ TEST_F(ListeningPanesTest, ARefusedWriteOfTheListsCaretIsToldAndTheLessonStarts)
   EXPECT_EQ(G().CurItem, 1);
 }
 
+// A list's caret that cannot be saved loses nothing the learner did: the
+// first refusal of the settings file is told, the next lines open without
+// a message and without waiting for one.
+TEST_F(ListeningPanesTest, ARefusedWriteOfTheListsCaretIsToldOnceARun) {
+  testsupport::FileSizeLimit limit(0);
+  const int lessons[] = {1, 1, 2};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const std::int64_t t0 = env().clock().NowMs();
+    const std::vector<Bytes> messages = MessagesDuring([&] { OpenLesson(lessons[i]); });
+    if (i == 0) {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(testsupport::OneLine(messages[0]), "Kh\xf4ng ghi \xf0\x9f\xa2" "c file data.Kcu: File too large");
+    } else {
+      EXPECT_TRUE(messages.empty());
+      EXPECT_LT(env().clock().NowMs() - t0, 3000);
+    }
+    ASSERT_TRUE(rn2().Visible());
+    EXPECT_EQ(G().CurItem, lessons[i]);
+    Type(vk::kEscape, 27);
+    ASSERT_TRUE(rn1().HasFocus());
+  }
+  // Nor does leaving the sound settings tell it again.
+  Type(vk::kEscape, 27);
+  ClickControl(e().but8);
+  ASSERT_TRUE(e().RAmthanh.Visible());
+  EXPECT_TRUE(MessagesDuring([&] { Type(vk::kEscape, 27); }).empty());
+  EXPECT_FALSE(e().RAmthanh.Visible());
+}
+
 // The right button replays the sentence, as the key help offers; wherever
 // the caret stands (a right press does not move it), its release answers
 // nothing, and the first left click on a choice still decides the point.

@@ -121,6 +121,30 @@ TEST_F(ReadingSectionTest, WritesTheFolderRefusesAreToldAndTheLearnerReadsOn) {
   EXPECT_EQ(env().dir().Read("data.c").substr(words.size(), 20), "river               ");
 }
 
+// A word the folder refuses is lost, and told every time; a list's caret
+// that cannot be saved is told the first time of the run only.
+TEST_F(ReadingSectionTest, ARefusedWordIsToldEveryTimeARefusedCaretOnceARun) {
+  testsupport::FileSizeLimit limit(0);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    OpenReadingList();
+    ClickTitle(kWalkEntry);
+    for (int enter = 0; enter < 2; ++enter) {
+      env().ClickChar(e().R2, OffsetOf("river") + 1);
+      ASSERT_EQ(G().CurWord, "river");
+      const std::vector<Bytes> messages = MessagesDuring([&] { Type(vk::kReturn, 13); });
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find("data.c: File too large"), Bytes::npos);
+    }
+    Type(vk::kEscape, 27);
+    const std::vector<Bytes> messages = MessagesDuring([&] { Type(vk::kEscape, 27); });
+    EXPECT_EQ(messages.size(), round == 0 ? 1u : 0u);
+    if (round == 0 && !messages.empty()) EXPECT_NE(messages[0].find("data.Kcu: File too large"), Bytes::npos);
+    EXPECT_FALSE(e().AnyFrameVisible());
+  }
+  EXPECT_EQ(G().ChosenCount, 0);
+}
+
 TEST_F(ReadingSectionTest, AHeadingLineOpensNothing) {
   OpenReadingList();
   ClickTitle(kSummerEntry);
