@@ -72,36 +72,56 @@ one_box() { [ "$(boxes "$1" | wc -l)" -eq 1 ]; }
 # a letter brings a hundred or more.
 pane_empty() { [ "$(pane_ink "$1")" -lt 60 ]; }
 pane_ink_above() { [ "$(pane_ink "$2")" -gt $(($1 + 60)) ]; }
-pane_ink_near() { local i; i=$(pane_ink "$2"); [ "$i" -gt $(($1 - 45)) ] && [ "$i" -lt $(($1 + 45)) ]; }
+# Characters in the typing pane: runs of ink columns 3 pixels wide or more
+# (the caret, one pixel wide, is none).
+pane_glyphs() {
+  local w h x y y0 y1
+  read -r w h x y <<<"$(box_of "$1" "$RED")"
+  read -r y0 y1 <<<"$(boxes "$1" | tail -n 1)"
+  convert "$1" -crop "$((w - 20))x$((y1 - y0 + 1))+$((x + 10))+$y0" +repage -colorspace gray -threshold 45% \
+    -negate -scale "$((w - 20))x1!" -depth 8 txt:- |
+    awk -F'[,:() ]+' '/^[0-9]/ {
+        if ($3 > 0) { if (!inside) { start = $1; inside = 1 } last = $1 }
+        else if (inside) { if (last - start >= 2) n++; inside = 0 }
+      }
+      END { if (inside && last - start >= 2) n++; print n + 0 }'
+}
 
 start_xvfb 1024x768
 DATA="$WORK/data"
 build_sample_data "$DATA" --tones
 start_tutor "$DATA"
-win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
+win=$("$XDRIVER" wait "LUMERAN 2.4" "$E2E_WAIT") || fail "no window"
 # The menu: the first button's face over the background.
 shot_until menu "no menu" is_menu >/dev/null
 xdotool windowfocus --sync "$win"
-sleep 0.5
+wait_menu_ready
 
 # ---- the read-aloud ------------------------------------------------------------------------
 xdotool key Return
 shot_until list "no reading list" is_list >/dev/null
 xdotool key --delay 80 Down Down Down
-sleep 0.3
+# Each arrow selects its line with simulated keys that follow it: Enter
+# waits until they are all handled (the list drawn to the end), so that
+# none of them reaches the lesson.
+drawn || fail "the list did not hold still after the arrows"
 xdotool key Return
-lesson=$(shot_until lesson "no lesson 4" is_lesson)
-sleep 1.5
-lesson=$(shot lesson)
+shot_until lesson "no lesson 4" is_lesson >/dev/null
+# The curtain has gone and its click aside is done once the screen holds
+# still.
+drawn || fail "the lesson did not hold still"
+lesson=$(shot_until lesson "lesson 4 did not stay open" is_lesson)
 mapfile -t lines < <(text_lines "$lesson")
 [ "${#lines[@]}" -ge 4 ] || fail "the lesson shows ${#lines[@]} lines"
 # The caret in sentence 2 ("My name is Lan."): a click on its first word,
 # whose entry Esc takes away again.
 read -r y0 y1 <<<"${lines[1]}"
 xdotool mousemove 215 $(((y0 + y1) / 2)) click 1
-sleep 0.8
+has_entry() { [ -n "$(box_of "$1" "$RED")" ]; }
+no_entry() { ! has_entry "$1"; }
+shot_until entry "no entry after a click on the lesson's first word" has_entry >/dev/null
 xdotool key Escape
-sleep 0.5
+shot_until entry-closed "Esc did not close the entry" no_entry >/dev/null
 
 xdotool keydown F9
 sleep 0.3
@@ -145,11 +165,16 @@ xdotool type m
 first=$(shot_until letter "the first letter did not appear" pane_ink_above 0)
 no_help "$first" || fail "the key help stayed after the first letter"
 m_ink=$(pane_ink "$first")
+[ "$(pane_glyphs "$first")" -eq 1 ] || fail "the first letter shows $(pane_glyphs "$first") characters"
+# A wrong letter writes nothing; Right writes the next character. The keys
+# are handled in their order, so once Right's character shows the letter
+# has been handled too: the pane shows two characters, not three.
 xdotool type x
-sleep 0.6
-pane_ink_near "$m_ink" "$(shot wrong-letter)" || fail "a wrong letter changed the pane"
 xdotool key Right
 shot_until right-key "Right wrote no character" pane_ink_above "$m_ink" >/dev/null
+drawn || fail "the pane did not hold still after Right"
+f=$(shot right-key)
+[ "$(pane_glyphs "$f")" -eq 2 ] || fail "a wrong letter changed the pane ($(pane_glyphs "$f") characters after it and Right)"
 xdotool key Down
 next=$(shot_until down "Down did not empty the pane" pane_empty)
 trans2=$(ink "$next" $(trans_rows "$next"))
