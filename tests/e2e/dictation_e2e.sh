@@ -38,8 +38,6 @@ box_of() {
   return 0
 }
 lit() { box_of "$1" "$HIGHLIGHT"; }
-lit_is() { [ "$(lit "$2")" = "$1" ]; }
-lit_not() { local l; l=$(lit "$2"); [ -n "$l" ] && [ "$l" != "$1" ]; }
 reading_stopped() { [ -z "$(lit "$1")" ] && no_help "$1" && is_lesson "$1"; }
 
 # The dictation's boxes inside the red frames: "y0 y1" of each run of rows
@@ -123,29 +121,48 @@ shot_until entry "no entry after a click on the lesson's first word" has_entry >
 xdotool key Escape
 shot_until entry-closed "Esc did not close the entry" no_entry >/dev/null
 
+# The highlight moves on with each sentence, a second or two apart: xdriver
+# follows it and tells each move as it happens, however slowly screenshots
+# come on a busy machine.
+exec {lit_fd}< <(exec "$XDRIVER" boxes 48,140,198 300)
+read -r -t "$E2E_WAIT" -u "$lit_fd" line || line=""
+[ "$line" = ready ] || fail "xdriver did not start to follow the highlight"
+# What is highlighted before F9 (the word clicked, or nothing) is told
+# first.
+read -r -t "$E2E_WAIT" -u "$lit_fd" ms before_f9 || fail "xdriver told no highlight"
+# The next place "w h x y" of the highlight other than $1 (its going off
+# between two sentences is no place).
+next_lit() {
+  local end ms box
+  end=$(($(now_ms) + E2E_WAIT * 1000))
+  while [ "$(now_ms)" -lt "$end" ]; do
+    read -r -t 1 -u "$lit_fd" ms box || continue
+    [ "$box" != none ] && [ "$box" != "$1" ] && { echo "$box"; return 0; }
+  done
+  return 1
+}
 xdotool keydown F9
 sleep 0.3
 xdotool keyup F9
-s2=$(shot_until f9-sentence2 "F9 highlighted nothing" lit_not "")
-A=$(lit "$s2")
+A=$(next_lit "$before_f9") || fail "F9 highlighted nothing"
 read -r aw ah ax ay <<<"$A"
 [ "$ay" -le "$y1" ] && [ "$((ay + ah))" -ge "$y0" ] || fail "the first highlight ($A) is not on sentence 2's line"
-s3=$(shot_until f9-sentence3 "the highlight did not move on to sentence 3" lit_not "$A")
-B=$(lit "$s3")
+B=$(next_lit "$A") || fail "the highlight did not move on to sentence 3"
 # Left during 3: it ends and is read again; without Left sentence 4 would
 # follow within 3 s.
 xdotool key Left
-t_left=$(date +%s%N)
-for i in 1 2 3 4 5 6 7 8; do
-  sleep 0.3
-  f=$(shot "left-$i")
-  [ $(($(date +%s%N) - t_left)) -gt 3500000000 ] && break
-  lit_is "$B" "$f" || fail "after Left the highlight left sentence 3 ($(lit "$f"), see left-$i.png)"
+end=$(($(now_ms) + 3500))
+while [ "$(now_ms)" -lt "$end" ]; do
+  read -r -t 0.5 -u "$lit_fd" ms box || continue
+  [ "$box" = none ] || [ "$box" = "$B" ] || fail "after Left the highlight left sentence 3 ($B) for $box"
 done
 xdotool key Up
-shot_until up-sentence2 "Up did not go back to sentence 2" lit_is "$A" >/dev/null
+C=$(next_lit "$B") || fail "Up did not go back to sentence 2"
+[ "$C" = "$A" ] || fail "Up did not go back to sentence 2 ($A) but to $C"
 xdotool key Right
-shot_until right-sentence3 "Right did not go on to sentence 3" lit_is "$B" >/dev/null
+D=$(next_lit "$A") || fail "Right did not go on to sentence 3"
+[ "$D" = "$B" ] || fail "Right did not go on to sentence 3 ($B) but to $D"
+exec {lit_fd}<&-
 xdotool key Escape
 shot_until esc-reading "Esc did not end the reading (highlight and help gone, the lesson open)" reading_stopped >/dev/null
 

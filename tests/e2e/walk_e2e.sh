@@ -105,8 +105,6 @@ topic_lines() {
   done
 }
 has_marked_line() { colour_bands "$1" "$BLUE" | awk '$2 - $1 >= 7 { n++ } END { exit !(n >= 1) }'; }
-# The brightness (0 to 1000) of a strip of the screen WxH+X+Y.
-brightness() { convert "$1" -crop "$2" +repage -colorspace gray -format '%[fx:int(mean*1000)]' info:; }
 CENTRE=40x300+492+200 SIDE=40x300+160+200 BAND=760x2+130+400
 # Runs the rest of the arguments (a key or a click) while xdriver watches
 # two strips C and S and a band B of the screen (WxH+X+Y) as fast as the X

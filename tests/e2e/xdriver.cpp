@@ -20,6 +20,11 @@
 //                               change than a blinking caret) for MS
 //                               milliseconds; status 1 when it still moves
 //                               after SECONDS
+//   xdriver boxes R,G,B SECONDS prints "ready" once it has seen the screen,
+//                               then "ms w h x y" (or "ms none") whenever
+//                               the bounding box of the pixels of that exact
+//                               colour changes, for SECONDS or until its
+//                               output is closed
 //   xdriver watch C S B SECONDS [KEEP FRAME]
 //                               watches two strips C and S and a band B of
 //                               the screen (each WxH+X+Y) as often as the X
@@ -40,6 +45,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -285,6 +291,76 @@ int Still(Display* d, int still_ms, double seconds) {
   return 1;
 }
 
+// The pixel value of an 8-bit colour in a true-colour image's format.
+unsigned long PixelOf(XImage* i, int r, int g, int b) {
+  auto part = [](int v, unsigned long mask) {
+    if (!mask) return 0UL;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    return (static_cast<unsigned long>(v) * (mask >> shift) / 255) << shift;
+  };
+  return part(r, i->red_mask) | part(g, i->green_mask) | part(b, i->blue_mask);
+}
+
+// The bounding box "w h x y" of the pixels of one colour, or "none".
+std::string ColourBox(XImage* i, int r, int g, int b) {
+  const unsigned long mask = i->red_mask | i->green_mask | i->blue_mask;
+  const unsigned long want = PixelOf(i, r, g, b);
+  const bool words = i->bits_per_pixel == 32;
+  int x0 = i->width, y0 = i->height, x1 = -1, y1 = -1;
+  for (int y = 0; y < i->height; ++y) {
+    const char* row = i->data + static_cast<std::ptrdiff_t>(y) * i->bytes_per_line;
+    for (int x = 0; x < i->width; ++x) {
+      unsigned long p;
+      if (words) {
+        std::uint32_t v;
+        std::memcpy(&v, row + x * 4, 4);
+        p = v;
+      } else {
+        p = XGetPixel(i, x, y);
+      }
+      if ((p & mask) != want) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return "none";
+  return std::to_string(x1 - x0 + 1) + " " + std::to_string(y1 - y0 + 1) + " " + std::to_string(x0) + " " +
+         std::to_string(y0);
+}
+
+// Follows where a colour (a selection's highlight) stands, reporting each
+// change at once: a highlight that moves on every second or so is followed
+// however slowly screenshots come.
+int Boxes(Display* d, const char* colour, double seconds) {
+  int r, g, b;
+  if (std::sscanf(colour, "%d,%d,%d", &r, &g, &b) != 3) return 2;
+  const Rect all = WholeScreen(d);
+  const auto start = Clock::now();
+  const auto deadline = start + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+  std::string last;
+  bool ready = false;
+  while (Clock::now() < deadline) {
+    Image now = Grab(d, all);
+    if (!now) return 1;
+    const std::string box = ColourBox(now.get(), r, g, b);
+    if (!ready) {
+      std::printf("ready\n");
+      ready = true;
+    }
+    if (box != last) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+      std::printf("%ld %s\n", static_cast<long>(ms), box.c_str());
+      last = box;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 0;  // the reader has gone
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return 0;
+}
+
 bool WritePpm(XImage* i, const char* path) {
   FILE* f = std::fopen(path, "wb");
   if (!f) return false;
@@ -383,7 +459,7 @@ int Watch(Display* d, const Rect& c, const Rect& s, const Rect& band, double sec
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: xdriver wait|waitexact|name|geometry|close|clipown|clipget|changes|still|watch ARG...\n");
+    std::fprintf(stderr, "usage: xdriver wait|waitexact|name|geometry|close|clipown|clipget|changes|still|boxes|watch ARG...\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -417,6 +493,11 @@ int main(int argc, char** argv) {
   if (cmd == "still") {
     if (argc < 4) return 2;
     const int status = Still(d, std::atoi(argv[2]), std::atof(argv[3]));
+    XCloseDisplay(d);
+    return status;
+  }
+  if (cmd == "boxes") {
+    const int status = Boxes(d, argv[2], argc > 3 ? std::atof(argv[3]) : 60);
     XCloseDisplay(d);
     return status;
   }
