@@ -71,7 +71,7 @@ nav_band() { colour_bands "$1" "$RED" | tail -n 1; }
 click_nav() {
   local f y0 y1 runs
   xdotool mousemove 500 620
-  sleep 0.3
+  drawn || fail "the question did not hold still after the pointer left it"
   f=$(shot "$1")
   read -r y0 y1 <<<"$(nav_band "$f")"
   [ -n "${y0:-}" ] || fail "no <Back>    <Next> line on $f"
@@ -141,23 +141,17 @@ caption() { "$XDRIVER" name "$win"; }
 caption_question() { caption | sed -n 's/.*Cau *\([0-9][0-9]*\)\]$/\1/p'; }
 # Waits up to 6 s for the caption to read $1 (without its brackets and
 # leading blanks); fails saying "$2 the caption reads ..." otherwise.
+caption_is() { [ "$(caption | sed 's/^\[ *//; s/\]$//')" = "$1" ]; }
 wait_caption() {
-  local i
-  for ((i = 0; i < 30; i++)); do
-    [ "$(caption | sed 's/^\[ *//; s/\]$//')" = "$1" ] && return 0
-    sleep 0.2
-  done
-  fail "$2 the caption reads $(caption), not \"$1\""
+  poll "$E2E_WAIT" caption_is "$1" || fail "$2 the caption reads $(caption), not \"$1\""
 }
-# Waits for a question caption other than $1 and prints its number.
+# Waits for a question caption other than $1 and prints its number once the
+# question is drawn to the end (keys typed then reach it).
+question_other_than() { NEXT_Q=$(caption_question); [ -n "$NEXT_Q" ] && [ "$NEXT_Q" != "${1:-}" ]; }
 next_question() {
-  local i q
-  for ((i = 0; i < 50; i++)); do
-    q=$(caption_question)
-    [ -n "$q" ] && [ "$q" != "${1:-}" ] && { echo "$q"; return 0; }
-    sleep 0.1
-  done
-  fail "no new question in the caption (it reads $(caption))"
+  poll "$E2E_WAIT" question_other_than "${1:-}" || fail "no new question in the caption (it reads $(caption))"
+  drawn || fail "question $NEXT_Q did not hold still"
+  echo "$NEXT_Q"
 }
 # The k-th question (from 1) of the dumped unit in $UNIT (unit 5 unless
 # set): its kind, then its body.
@@ -229,6 +223,9 @@ click_label() {
 grey_options() {
   colour_bands "$1" "$GREY" | awk '{ if (NR == 1 || $1 - last > 12) n++; last = $2 } END { print n + 0 }'
 }
+some_greyed() { [ "$(grey_options "$1")" -ge 1 ]; }
+none_greyed() { [ "$(grey_options "$1")" -eq 0 ]; }
+three_greyed() { [ "$(grey_options "$1")" -eq 3 ]; }
 # The four marked parts of a find-the-error question on screen, in reading
 # order: "x0 x1 y0 y1". A part broken over two lines is joined again.
 find_parts() {
@@ -264,10 +261,10 @@ UNIT5="$WORK/dump/questions/unit5.txt"
 BASE=$(od -An -v -t d2 -N 8 "$DATA/data.Muc" | awk '{ for (i = 1; i <= NF; i++) s += $i } END { print s }')
 
 start_tutor "$DATA"
-win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
+win=$("$XDRIVER" wait "LUMERAN 2.4" "$E2E_WAIT") || fail "no window"
 shot_until menu "no menu" is_menu >/dev/null
 xdotool windowfocus --sync "$win"
-sleep 0.5
+wait_menu_ready
 
 # Unit 5's button (the fifth of the second column) and Enter.
 open_exercise() {
@@ -433,7 +430,6 @@ while :; do
   k=$((q - BASE))
   [ "$k" -ge 1 ] && [ "$k" -le 25 ] || fail "question $q is not one of exercise 1 of unit 5 ($((BASE + 1)) to $((BASE + 25)))"
   kind=$(question_of "$k" | head -n 1)
-  sleep 0.4
   case "$kind" in
     4 | 5)
       how=right
@@ -442,7 +438,9 @@ while :; do
       [ "$(count_in_question "$before" "$BLUE")" -eq 0 ] || fail "a fill-in shows blue before it is graded"
       type_fill_in "$k" "$how"
       xdotool key Return
-      sleep 0.4
+      graded() { [ $(($(count_in_question "$1" "$BLUE") + $(count_in_question "$1" "$RED"))) -gt 20 ]; }
+      shot_until "fill-in-$how-after" "fill-in $k shows no grading after Enter" graded >/dev/null
+      drawn || fail "fill-in $k did not hold still after its grading"
       after=$(shot "fill-in-$how-after")
       blue=$(count_in_question "$after" "$BLUE") red=$(count_in_question "$after" "$RED")
       if [ "$how" = right ]; then
@@ -480,12 +478,10 @@ while :; do
         # A wrong option greyed, then <Back> right after <Next>: the same
         # question afresh.
         click_label "$before" $((n % 4 + 1))
-        sleep 0.4
-        greyed=$(shot choice-back-greyed)
+        greyed=$(shot_until choice-back-greyed "a wrong option is not greyed" some_greyed)
         [ "$(grey_options "$greyed")" -eq 1 ] || fail "a wrong option is not greyed"
         click_nav choice-back 1
-        sleep 0.5
-        again=$(shot choice-back-afresh)
+        again=$(shot_until choice-back-afresh "<Back> after <Next> did not show the question afresh" none_greyed)
         [ "$(caption_question)" = "$q" ] || fail "<Back> after <Next> showed question $(caption_question), not $q"
         [ "$(grey_options "$again")" -eq 0 ] || fail "<Back> after <Next> did not show the question afresh"
         back_checked=1
@@ -504,13 +500,11 @@ while :; do
       fi
       if [ "$how" = wrong ]; then
         click_label "$before" $((n % 4 + 1))
-        sleep 0.4
-        [ "$(grey_options "$(shot choice-wrong)")" -eq 1 ] || fail "the wrong option is not greyed"
+        wrong=$(shot_until choice-wrong "the wrong option is not greyed" some_greyed)
+        [ "$(grey_options "$wrong")" -eq 1 ] || fail "the wrong option is not greyed"
       fi
       click_label "$before" "$n"
-      sleep 0.4
-      after=$(shot "choice-$how-after")
-      [ "$(grey_options "$after")" -eq 3 ] || fail "the right option does not grey the three others"
+      after=$(shot_until "choice-$how-after" "the right option does not grey the three others" three_greyed)
       [ "$how" = right ] && [ -z "${answered_before:-}" ] && right=$((right + 1))
       answered_before=
       done_[choice_$how]=1
@@ -531,7 +525,16 @@ while :; do
         ink=$(count_colour "$before" "$BLUE" "$((x1 - x0 + 1))x$((y1 - y0 + 1))+${x0}+${y0}")
         click_part $((n % 4 + 1))
       fi
-      sleep 0.4
+      # The right part turns red; a wrong one turns bold (more blue ink).
+      error_answered() {
+        if [ "$how" = right ]; then
+          [ "$(count_in_question "$1" "$RED")" -gt 30 ]
+        else
+          [ "$(count_colour "$1" "$BLUE" "$((x1 - x0 + 1))x$((y1 - y0 + 1))+${x0}+${y0}")" -gt "$ink" ]
+        fi
+      }
+      shot_until "error-$how-after" "the chosen part did not answer" error_answered >/dev/null
+      drawn || fail "the sentence did not hold still after the choice"
       after=$(shot "error-$how-after")
       if [ "$how" = right ]; then
         [ "$(count_in_question "$after" "$RED")" -gt 30 ] || fail "the part with the error did not turn red"
@@ -553,14 +556,14 @@ while :; do
   q=$(next_question "$q")
 done
 
-# Esc leaves (a first Esc may only take down the message bar).
+# Esc leaves (a first Esc may only take down the message bar): a second
+# press only once the first has been answered and drawn, and the caption
+# shows no score.
 score="Ban da lam dung  $right/25 = $((right * 4))%"
-sleep 0.3
-xdotool key Escape
-for ((i = 0; i < 20; i++)); do
+for ((i = 0; i < 2; i++)); do
+  answered_by xdotool key Escape || true
+  drawn || true
   caption | grep -q "Ban da lam dung" && break
-  [ "$i" -eq 5 ] && xdotool key Escape
-  sleep 0.2
 done
 shot score-after-esc >/dev/null
 caption | grep -q "\]$" && [ "$(caption | sed 's/^\[ *//; s/\]$//')" = "$score" ] ||
@@ -574,7 +577,6 @@ right=0
 for ((n = 1; n <= 25; n++)); do
   k=$((q - BASE))
   kind=$(question_of "$k" | head -n 1)
-  sleep 0.3
   case "$kind" in
     4 | 5)
       type_fill_in "$k" right
