@@ -40,7 +40,6 @@ void SetIndents(QTextBlockFormat& b, double indent_twips, double hanging_twips) 
   b.setProperty(kIndentProp, indent_twips);
   b.setProperty(kHangingProp, hanging_twips);
 }
-constexpr double kDefaultTabTwips = 720;
 
 int Px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 
@@ -212,6 +211,7 @@ class RichPane : public RichTextBox {
   void SetBackColor(Color c) override;
   void SetScrollBars(int bars) override;
   void SetBorderStyle(int style) override;
+  void SetTabWidth(double twips) override;
 
   RichDoc Content() const override;
   void SetContent(const RichDoc& doc) override;
@@ -304,7 +304,7 @@ RichPane::RichPane(Form& parent, Bytes name) : RichTextBox(std::move(name)), edi
   edit_->setTabChangesFocus(false);
   // Default tab stops every half inch, where the rich-text control puts them
   // (Qt's own are wider, which pushes tabbed lines past the pane's width).
-  edit_->setTabStopDistance(kDefaultTabTwips / kTwipsPerPixel);
+  edit_->setTabStopDistance(TabWidth() / kTwipsPerPixel);
   edit_->setLineWrapMode(QTextEdit::FixedPixelWidth);
   edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -402,6 +402,14 @@ void RichPane::SetBorderStyle(int style) {
   border_style_ = style;
   edit_->setFrameStyle(style ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
   UpdateWrapWidth();
+}
+
+void RichPane::SetTabWidth(double twips) {
+  if (!(twips > 0)) throw PlatformError(ErrorKind::kInvalidCall, "Invalid property value: tab width");
+  if (twips == TabWidth()) return;
+  CloseEdits();
+  RichTextBox::SetTabWidth(twips);
+  edit_->setTabStopDistance(twips / kTwipsPerPixel);
 }
 
 void RichPane::SetBackColor(Color c) {

@@ -403,6 +403,34 @@ TEST_F(PaneTest, LinesCountVisualLinesAtThePaneWidth) {
   EXPECT_GT(pane->GetLineFromChar(pane->Length()), wide);
 }
 
+// Tab stops lie the tab width apart (half an inch unless set), counted from
+// the paragraph's indent.
+TEST_F(PaneTest, TabStopsLieTheTabWidthApartFromTheIndent) {
+  // A word wider than one stop and narrower than two.
+  pane->SetText("a\tb\rlonger\tc");
+  const int b = 2, tab = 10, c = 11;
+  const auto from_line_start = [&](int pos, int line_start) {
+    return pane->CharToPixel(pos).x() - pane->CharToPixel(line_start).x();
+  };
+  const double half_inch = 720 / platform::kTwipsPerPixel;
+  const double word = from_line_start(tab, 4);
+  ASSERT_GT(word, half_inch);
+  ASSERT_LT(word, 1.5 * half_inch);
+  EXPECT_EQ(pane->TabWidth(), 720);
+  EXPECT_NEAR(from_line_start(b, 0), half_inch, 1);
+  EXPECT_NEAR(from_line_start(c, 4), 2 * half_inch, 1);
+  pane->SetTabWidth(1080);
+  EXPECT_NEAR(from_line_start(b, 0), 1.5 * half_inch, 1);
+  EXPECT_NEAR(from_line_start(c, 4), 1.5 * half_inch, 1);
+  const double unindented = pane->CharToPixel(0).x();
+  pane->SetSelStart(0);
+  pane->SetSelLength(pane->Length());
+  pane->SetSelIndent(300);
+  EXPECT_NEAR(pane->CharToPixel(0).x() - unindented, 300 / platform::kTwipsPerPixel, 1);
+  EXPECT_NEAR(from_line_start(b, 0), 1.5 * half_inch, 1);
+  EXPECT_THROW(pane->SetTabWidth(0), platform::PlatformError);
+}
+
 // Each line's bounds are where a click hits that line: a pixel just inside
 // either edge lands on it, and lines of a larger font are taller. A
 // scrolled pane counts them from its own top edge, as mouse events do.
