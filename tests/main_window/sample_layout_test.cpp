@@ -1,6 +1,6 @@
 // What a learner sees at a glance on the sample content, on each designed
 // screen: the topic index's titles in one column and its headings off the
-// pane's border.
+// pane's border, and the headword list off the border too.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -87,6 +87,19 @@ TEST_P(SampleLayoutTest, TheTopicIndexShowsItsTitlesInOneColumnAndItsHeadingsOff
   ASSERT_EQ(lumeran::VanPham().VPFlag[static_cast<std::size_t>(topic)], lumeran::kTopicMarkable);
   SCOPED_TRACE("drawn again");
   ExpectIndexLayout();
+}
+
+TEST_P(SampleLayoutTest, TheHeadwordListStandsOffTheBorder) {
+  OpenReadingList();
+  ASSERT_TRUE(e().R1.HasFocus());
+  Type('W', 'w');
+  RichTextBox& headwords = e().RTD;
+  ASSERT_TRUE(headwords.Visible());
+  const int line = headwords.SelStart();
+  ASSERT_EQ(headwords.SelText(), "w");
+  EXPECT_GE(X(headwords, line), kMarginPx);
+  // A click on a line still finds its first character.
+  EXPECT_EQ(headwords.PixelToChar(headwords.CharToPixel(line)), line);
 }
 
 const auto kDesignedScreens = ::testing::Values(ScreenSize{800, 600}, ScreenSize{1024, 768});
