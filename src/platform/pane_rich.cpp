@@ -269,6 +269,11 @@ class RichPane : public RichTextBox {
   void SetCursor(const QTextCursor& c);
   // Scrolls the caret into view (at the end of an open burst).
   void ShowCaret();
+  // After the caret scrolled the pane from `scrolled_from` (the scroll
+  // value before), the top line is shown whole, as the rich-text control
+  // scrolls by lines.
+  void KeepTopLineWhole(int scrolled_from) const;
+  int ScrollValue() const { return edit_->verticalScrollBar()->value(); }
 
   PaneEdit* edit_;
   QTextDocument* doc_;
@@ -351,14 +356,18 @@ void RichPane::CloseEdits() const {
   block_ = QTextCursor();
   std::vector<QTextCursor> carets = std::move(burst_carets_);
   burst_carets_.clear();
+  const int scrolled_from = ScrollValue();
   for (const QTextCursor& c : carets) edit_->setTextCursor(c);
   edit_->setTextCursor(burst_cursor_);
   burst_cursor_ = QTextCursor();
+  KeepTopLineWhole(scrolled_from);
 }
 
 void RichPane::SetCursor(const QTextCursor& c) {
   if (!burst_) {
+    const int scrolled_from = ScrollValue();
     edit_->setTextCursor(c);
+    KeepTopLineWhole(scrolled_from);
     return;
   }
   burst_cursor_ = c;
@@ -371,7 +380,41 @@ void RichPane::SetCursor(const QTextCursor& c) {
 }
 
 void RichPane::ShowCaret() {
-  if (!burst_) edit_->ensureCursorVisible();
+  if (burst_) return;
+  const int scrolled_from = ScrollValue();
+  edit_->ensureCursorVisible();
+  KeepTopLineWhole(scrolled_from);
+}
+
+void RichPane::KeepTopLineWhole(int scrolled_from) const {
+  QScrollBar* bar = edit_->verticalScrollBar();
+  const int value = bar->value();
+  if (value == scrolled_from || value <= 0) return;
+  // The line that the pane's top edge crosses.
+  const QTextCursor at_top = edit_->cursorForPosition(QPoint(0, 0));
+  const QTextBlock b = at_top.block();
+  const QTextLayout* tl = b.layout();
+  if (!tl) return;
+  const QTextLine line = tl->lineForTextPosition(at_top.position() - b.position());
+  if (!line.isValid()) return;
+  const double top = tl->position().y() + line.y();
+  const double bottom = top + line.height();
+  const int view_h = edit_->viewport()->height();
+  if (top >= value || bottom - top >= view_h) return;
+  // The cut line leaves the view when the caret's line still shows whole
+  // then; otherwise the whole line comes into view, when that keeps the
+  // caret's line in view. At the end of the text, where the pane scrolls no
+  // further, a caret on the last line keeps the top line cut rather than
+  // its own.
+  const QRect caret = edit_->cursorRect();
+  const double caret_top = caret.top() + value;
+  const double caret_bottom = caret.bottom() + 1 + value;
+  const int down = static_cast<int>(std::ceil(bottom));
+  const int up = static_cast<int>(std::floor(top));
+  if (down <= bar->maximum() && caret_top >= down && caret_bottom <= down + view_h)
+    bar->setValue(down);
+  else if (up >= bar->minimum() && caret_bottom <= up + view_h)
+    bar->setValue(up);
 }
 
 void RichPane::ApplyGeometry() {
@@ -765,8 +808,10 @@ void RichPane::DefaultKeyDown(int vk, int shift) {
       if (shift & kShiftMask) mods |= Qt::ShiftModifier;
       if (shift & kCtrlMask) mods |= Qt::ControlModifier;
       QKeyEvent e(QEvent::KeyPress, QtKeyFromVirtualKey(vk), mods);
+      const int scrolled_from = ScrollValue();
       edit_->BaseKeyPress(&e);
       edit_->ensureCursorVisible();
+      KeepTopLineWhole(scrolled_from);
       pending_.reset();
       return;
     }

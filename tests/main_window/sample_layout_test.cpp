@@ -1,6 +1,7 @@
 // What a learner sees at a glance on the sample content, on each designed
 // screen: the topic index's titles in one column and its headings off the
-// pane's border, and the headword list off the border too.
+// pane's border, the headword list off the border too, and a reading list
+// that shows its top line whole when it comes back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,6 +66,15 @@ class SampleLayoutTest : public ReadingTest, public ::testing::WithParamInterfac
     }
     EXPECT_GT(numbered, 300);
   }
+
+  // The line at the top of a scrolled list pane shows whole: it starts no
+  // higher than the pane's text area (inside its one-pixel border).
+  void ExpectTopLineWhole(RichTextBox& pane) {
+    ASSERT_GT(pane.FirstVisibleLine(), 0) << "the list did not scroll";
+    const int at_top = pane.PixelToChar(QPointF(40, 2));
+    EXPECT_GE(pane.LineBounds(at_top).top, platform::kTwipsPerPixel - 0.01)
+        << "the top line (at " << at_top << ") is cut";
+  }
 };
 
 TEST_P(SampleLayoutTest, TheTopicIndexShowsItsTitlesInOneColumnAndItsHeadingsOffTheBorder) {
@@ -102,11 +112,49 @@ TEST_P(SampleLayoutTest, TheHeadwordListStandsOffTheBorder) {
   EXPECT_EQ(headwords.PixelToChar(headwords.CharToPixel(line)), line);
 }
 
+// The two ways back to a reading list whose caret stands far down.
+class ReadingListReturns : public SampleLayoutTest {
+ public:
+  void LeaveAndReopen() {
+    for (int i = 0; i < 3 && e().R1.Visible(); ++i) Type(vk::kEscape, 27);
+    ASSERT_FALSE(e().R1.Visible());
+    OpenReadingList();
+  }
+  void OpenAndCloseTheLesson() {
+    Type(vk::kReturn, 13);
+    ASSERT_TRUE(e().R2.Visible());
+    Type(vk::kEscape, 27);
+    ASSERT_FALSE(e().R2.Visible());
+  }
+};
+
+TEST_P(ReadingListReturns, ShowingItsTopLineWhole) {
+  struct Case {
+    const char* name;
+    void (ReadingListReturns::*come_back)();
+  };
+  for (const Case& c : {Case{"reopened", &ReadingListReturns::LeaveAndReopen},
+                        Case{"back from a lesson", &ReadingListReturns::OpenAndCloseTheLesson}}) {
+    SCOPED_TRACE(c.name);
+    OpenReadingList();
+    RichTextBox& list = e().R1;
+    ASSERT_TRUE(list.HasFocus());
+    list.SetSelStart(0);
+    for (int i = 0; i < 22; ++i) Type(vk::kDown);
+    ASSERT_GT(G().CurItem, 20);
+    (this->*c.come_back)();
+    ASSERT_TRUE(list.Visible());
+    ExpectTopLineWhole(list);
+    for (int i = 0; i < 3 && list.Visible(); ++i) Type(vk::kEscape, 27);
+  }
+}
+
 const auto kDesignedScreens = ::testing::Values(ScreenSize{800, 600}, ScreenSize{1024, 768});
 std::string ScreenName(const ::testing::TestParamInfo<ScreenSize>& i) {
   return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SampleLayoutTest, kDesignedScreens, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, ReadingListReturns, kDesignedScreens, ScreenName);
 
 }  // namespace
