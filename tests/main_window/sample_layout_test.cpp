@@ -1,7 +1,7 @@
 // What a learner sees at a glance on the sample content, on each designed
 // screen: the topic index's titles in one column and its headings off the
-// pane's border, the headword list off the border too, and a reading list
-// that shows its top line whole when it comes back.
+// pane's border, the headword list and the study guide off the border too,
+// and a reading list that shows its top line whole when it comes back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,6 +110,23 @@ TEST_P(SampleLayoutTest, TheHeadwordListStandsOffTheBorder) {
   EXPECT_GE(X(headwords, line), kMarginPx);
   // A click on a line still finds its first character.
   EXPECT_EQ(headwords.PixelToChar(headwords.CharToPixel(line)), line);
+}
+
+TEST_P(SampleLayoutTest, TheStudyGuideStandsOffTheBorder) {
+  ClickControl(e().but9);
+  RichTextBox& guide = e().Rcachhoc;
+  ASSERT_TRUE(guide.Visible());
+  const Bytes text = guide.Text();
+  ASSERT_GT(text.size(), 1000u);
+  int paragraphs = 0;
+  for (std::size_t p = 0; p < text.size(); p = text.find('\r', p) + 1) {
+    if (text[p] != '\r') {
+      ++paragraphs;
+      EXPECT_GE(X(guide, static_cast<int>(p)), kMarginPx) << "the paragraph at " << p;
+    }
+    if (text.find('\r', p) == Bytes::npos) break;
+  }
+  EXPECT_GT(paragraphs, 20);
 }
 
 // The two ways back to a reading list whose caret stands far down.
