@@ -356,11 +356,15 @@ void RichPane::CloseEdits() const {
   block_ = QTextCursor();
   std::vector<QTextCursor> carets = std::move(burst_carets_);
   burst_carets_.clear();
-  const int scrolled_from = ScrollValue();
-  for (const QTextCursor& c : carets) edit_->setTextCursor(c);
-  edit_->setTextCursor(burst_cursor_);
+  // Each move scrolls, and keeps the top line whole, as it would have alone.
+  const auto show = [this](const QTextCursor& c) {
+    const int scrolled_from = ScrollValue();
+    edit_->setTextCursor(c);
+    KeepTopLineWhole(scrolled_from);
+  };
+  for (const QTextCursor& c : carets) show(c);
+  show(burst_cursor_);
   burst_cursor_ = QTextCursor();
-  KeepTopLineWhole(scrolled_from);
 }
 
 void RichPane::SetCursor(const QTextCursor& c) {
