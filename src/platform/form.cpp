@@ -85,6 +85,11 @@ QFont MakeFont(const Bytes& name, double size_points, bool bold) {
   return f;
 }
 
+double TextWidthInFont(const Bytes& font_name, double size_points, bool bold, const Bytes& text) {
+  const QFontMetricsF fm(MakeFont(font_name, size_points, bold));
+  return fm.horizontalAdvance(codepage::X1ToQString(text)) * kTwipsPerPixel;
+}
+
 // ---- Form ------------------------------------------------------------------------
 
 class FormWidget : public QWidget {

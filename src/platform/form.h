@@ -22,6 +22,9 @@ QColor ToQColor(Color c);
 // The Qt font for a program font name ("x1", "Vni-centur"): the program's
 // names are kept, a font with every Vietnamese letter draws them.
 QFont MakeFont(const Bytes& name, double size_points, bool bold);
+// The width in twips of one line of text (code-page bytes) in a program font,
+// as the panes draw it.
+double TextWidthInFont(const Bytes& font_name, double size_points, bool bold, const Bytes& text);
 
 // ---- the window ---------------------------------------------------------------
 

@@ -154,6 +154,11 @@ class RichTextBox : public Control {
   virtual void SetScrollBars(int bars) = 0;
   // 0 none, 1 a single line.
   virtual void SetBorderStyle(int style) = 0;
+  // The distance between the default tab stops, in twips: half an inch
+  // (720) unless set. The stops count from each paragraph's indent. The line
+  // engine keeps the value only: its lines are drawn as they stand.
+  double TabWidth() const { return tab_width_; }
+  virtual void SetTabWidth(double twips) { tab_width_ = twips; }
   // The pane's own edits of the learner's keys (kEdit flags): none in most
   // panes; Backspace's deletion in the fill-in pane, a typed blank in the
   // word-order pane. The program's own writes work in every pane.
@@ -195,6 +200,7 @@ class RichTextBox : public Control {
   Color back_color_ = static_cast<Color>(0x80000005);
   Bytes font_name_ = "MS Sans Serif";
   double font_size_ = 8.25;
+  double tab_width_ = 720;
   bool font_bold_ = false;
   int edits_ = kEditNone;
   bool locked_ = false;

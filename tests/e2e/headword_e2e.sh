@@ -107,15 +107,16 @@ is_guide() { [ "$(pixel "$1" 117 400)" != "$LESSON_FRAME" ] && [ "$(line_count "
 guide_open() { [ "$(pixel "$1" 117 400)" = "255,255,0" ] && is_guide "$1"; }
 
 # Checks the highlight of a headword pane screenshot: one line's band at
-# the text's left edge, in the upper half, with at least nine headword lines
-# below it. Prints the band.
+# the line's start (the list panes' margin, 19 pixels, in from the text's
+# left edge), in the upper half, with at least nine headword lines below it.
+# Prints the band.
 check_highlight() {
   local img="$1" band w h x y below=0
   band=$(box_of "$img" "$HIGHLIGHT")
   [ -n "$band" ] || fail "no highlighted headword in $(basename "$img")"
   read -r w h x y <<<"$band"
   [ "$h" -lt 45 ] && [ "$w" -gt 8 ] && [ "$w" -lt 400 ] || fail "the highlight ${w}x${h} is not one headword"
-  [ "$x" -lt $((TEXT_X + 10)) ] || fail "the highlight starts at x $x, not at the line's start"
+  [ "$x" -lt $((TEXT_X + 30)) ] || fail "the highlight starts at x $x, not at the line's start"
   [ "$y" -lt $((TEXT_Y + TEXT_H / 2)) ] || fail "the highlighted line is at y $y, in the lower half"
   while read -r y0 y1; do
     [ "$y0" -gt $((y + h)) ] && below=$((below + 1))

@@ -285,6 +285,52 @@ TEST_F(HintBoxTest, EscLeadsBackThroughTheTopicWhenTheBoxUnderItHadTheKeys) {
   EXPECT_FALSE(rdt().Visible());
 }
 
+// A box that stands out of the text area, low in the window (as a blank on
+// a question's last line may place it) or high, lies wholly under a topic
+// opened from it, frame and all; when the topic closes, the box is back in
+// its place and takes the keys.
+TEST_F(HintBoxTest, ATopicOpenedFromABoxOutOfTheTextAreaHidesTheWholeBox) {
+  struct Case {
+    const char* name;
+    double overhang_px;  // how far the frame reaches past the text area: below (+) or above (-)
+  };
+  for (const Case& c : {Case{"low", 30}, Case{"high", -30}}) {
+    SCOPED_TRACE(c.name);
+    Ask(kindstest::kTwoBlanks);
+    Type(vk::kReturn, 13);
+    RightClickAt(G().Blanks[1].Start + 1);
+    ASSERT_TRUE(box().Visible());
+    RichTextBox& frame = e().Rnen2;
+    const double area_top = G().TextAreaTop;
+    const double area_bottom = area_top + G().TextAreaH;
+    const double frame_h = frame.Height();
+    const double frame_top = c.overhang_px > 0 ? area_bottom + c.overhang_px * platform::kTwipsPerPixel - frame_h
+                                                : area_top + c.overhang_px * platform::kTwipsPerPixel;
+    const double box_offset = box().Top() - frame.Top();
+    frame.SetTop(frame_top);
+    box().SetTop(frame_top + box_offset);
+    const double box_top = box().Top();
+
+    env().ClickChar(box(), kindstest::KindsTest::Find(box(), X1(kindstest::TopicTitle(2))) + 2);
+    RichTextBox& topic = e().RVP2;
+    ASSERT_TRUE(topic.Visible());
+    for (const RichTextBox* p : {&box(), &frame}) {
+      EXPECT_TRUE(p->Visible()) << p->Name();
+      EXPECT_GE(p->Top(), topic.Top()) << p->Name();
+      EXPECT_LE(p->Top() + p->Height(), topic.Top() + topic.Height()) << p->Name();
+    }
+    Type(vk::kEscape, 27);
+    EXPECT_FALSE(topic.Visible());
+    ASSERT_TRUE(box().Visible());
+    EXPECT_DOUBLE_EQ(box().Top(), box_top);
+    EXPECT_DOUBLE_EQ(frame.Top(), frame_top);
+    EXPECT_TRUE(box().HasFocus());
+    Type(vk::kEscape, 27);  // the box goes
+    Type(vk::kEscape, 27);  // and the exercise
+    EXPECT_FALSE(rdt().Visible());
+  }
+}
+
 TEST_F(HintBoxTest, AfterThePointerRestedOnTheBoxItsPaneTakesTheKeysBack) {
   struct Case {
     const char* name;

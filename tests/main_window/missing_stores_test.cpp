@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,85 @@ TEST_F(MissingStoreTest, MessagesNameAVietnameseFolderAsTheSystemSpellsIt) {
     EXPECT_TRUE(e().RN2.Visible());
     env_.reset();
   }
+}
+
+// A question store cut short, or an index that places a text past the end
+// of "\data.bt", is told as a missing store: a unit's button names the file
+// and opens no list, so no exercise stops on a question without text, and
+// the caption names no question.
+struct CutStoreCase {
+  const char* name;
+  int button;
+  std::function<void(const fs::path&)> damage;
+  const char* named;  // the file the message names
+};
+
+void PrintTo(const CutStoreCase& c, std::ostream* os) { *os << c.name; }
+
+void CutTo(const fs::path& file, long long length) { fs::resize_file(file, static_cast<std::uintmax_t>(length)); }
+
+void CutBy(const fs::path& file, long long bytes) {
+  CutTo(file, static_cast<long long>(fs::file_size(file)) - bytes);
+}
+
+class EachCutQuestionStore : public MissingStoreTest, public ::testing::WithParamInterface<CutStoreCase> {};
+
+TEST_P(EachCutQuestionStore, ItsUnitNamesTheFileAndOpensNothing) {
+  const CutStoreCase& c = GetParam();
+  StartOnSample(c.damage);
+  const Bytes title = e().Caption();
+  platform::CommandButton& button = e().But(c.button);
+  button.SetFocus();
+  const std::vector<Bytes> shown = MessagesDuring([&] { ClickControl(button); });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "\r" + X1("Thiếu file ") + c.named + X1(" trong thư mục ") + folder_.string() + "\r");
+  EXPECT_FALSE(AnyPaneOpen());
+  EXPECT_EQ(e().Caption(), title);
+  EXPECT_TRUE(button.HasFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleQuestions, EachCutQuestionStore,
+    ::testing::Values(
+        CutStoreCase{"TextsCutTo20000Bytes", 18, [](const fs::path& dir) { CutTo(dir / "data.bt", 20000); },
+                     "data.bt"},
+        CutStoreCase{"LastTextWithoutItsEnd", 10, [](const fs::path& dir) { CutBy(dir / "data.bt", 1); },
+                     "data.bt"},
+        CutStoreCase{"IndexOneRecordShort", 12, [](const fs::path& dir) { CutBy(dir / "data.vbt", 4); },
+                     "data.vbt"},
+        CutStoreCase{"IndexRecordPastTheTexts", 14,
+                     [](const fs::path& dir) {
+                       // The first explanation's position moved to the end
+                       // of the texts.
+                       platform::RecordFile vbt;
+                       vbt.Open((dir / "data.vbt").string(), 4);
+                       vbt.PutLong(vbt.LengthBytes() / 8 + 1,
+                                   static_cast<std::int32_t>(fs::file_size(dir / "data.bt")));
+                     },
+                     "data.bt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An exercise of marked topics from a store cut short names the file and
+// starts nothing.
+TEST_F(MissingStoreTest, AnExerciseOfMarkedTopicsFromACutStoreNamesTheFile) {
+  StartOnSample([](const fs::path& dir) { CutTo(dir / "data.bt", 20000); });
+  ClickControl(e().but3);
+  RichTextBox& index = e().RVP1;
+  ASSERT_TRUE(index.HasFocus());
+  const Bytes title = e().Caption();
+  int topic = lumeran::kTopicCount;
+  while (topic > 1 && lumeran::VanPham().VPFlag[static_cast<std::size_t>(topic)] != lumeran::kTopicMarkable)
+    --topic;
+  const int at = lumeran::Lists().ItemEnd[static_cast<std::size_t>(topic - 1)] + 5;
+  index.SetSelStart(at);
+  env().ClickChar(index, at, platform::kRightButton);
+  ASSERT_TRUE(G().RightClickPending);
+  const std::vector<Bytes> shown = MessagesDuring([&] { Type(vk::kReturn, 13); });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(X1("Thiếu file data.bt trong")), Bytes::npos) << shown[0];
+  for (RichTextBox* p : {&e().RDT, &e().RABCD, &e().Rsai, &e().Rxep}) EXPECT_FALSE(p->Visible()) << p->Name();
+  EXPECT_EQ(e().Caption(), title);
+  EXPECT_TRUE(index.HasFocus());
 }
 
 // The topic index opens without the question store, but an exercise of
