@@ -1,8 +1,12 @@
 #include "platform/pane.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/codepage.h"
 #include "platform/errors.h"
@@ -63,27 +67,61 @@ Bytes RichTextBox::TextRTF() const { return WriteRtf(Content()); }
 void RichTextBox::SetTextRTF(const Bytes& rtf) { SetContent(ParseRtf(rtf, DefaultFormat())); }
 
 namespace {
+
+// The whole file, in one sized read (the headword list is 4.4 MB).
 Bytes ReadWholeFile(const Bytes& program_path) {
   if (!FileExists(program_path))
     throw PlatformError(ErrorKind::kFileNotFound, "File not found: " + program_path);
-  std::ifstream in(ResolvePath(program_path), std::ios::binary);
-  if (!in) throw PlatformError(ErrorKind::kFileIo, "Cannot read " + program_path);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const int fd = ::open(ResolvePath(program_path).c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    if (fd >= 0) ::close(fd);
+    throw PlatformError(ErrorKind::kFileIo, "Cannot read " + program_path);
+  }
+  Bytes data(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), '\0');
+  std::size_t got = 0;
+  for (;;) {
+    // A file that grew since it was looked at is read to its new end.
+    if (got == data.size()) data.resize(data.size() + 65536);
+    const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      throw PlatformError(ErrorKind::kFileIo, "Cannot read " + program_path);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  data.resize(got);
+  return data;
 }
+
+// Each CR LF becomes one CR, in place.
+void DropLineFeedsAfterCr(Bytes& text) {
+  char* const begin = text.data();
+  const char* const end = begin + text.size();
+  char* out = begin;
+  for (const char* in = begin; in < end;) {
+    const char* cr = static_cast<const char*>(std::memchr(in, '\r', static_cast<std::size_t>(end - in)));
+    const char* stop = cr ? cr + 1 : end;
+    if (out != in) std::memmove(out, in, static_cast<std::size_t>(stop - in));
+    out += stop - in;
+    in = stop;
+    if (cr && in < end && *in == '\n') ++in;
+  }
+  text.resize(static_cast<std::size_t>(out - begin));
+}
+
 }  // namespace
 
 void RichTextBox::SetFileName(const Bytes& program_path) {
-  const Bytes data = ReadWholeFile(program_path);
+  Bytes data = ReadWholeFile(program_path);
   if (data.rfind("{\\rtf", 0) == 0) {
     SetContent(ParseRtf(data, DefaultFormat()));
   } else {
-    Bytes text;
-    text.reserve(data.size());
-    for (std::size_t i = 0; i < data.size(); ++i) {
-      text += data[i];
-      if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;  // CR LF -> CR
-    }
-    SetText(text);
+    DropLineFeedsAfterCr(data);
+    TakeText(std::move(data));
   }
   file_name_ = program_path;
 }

@@ -169,6 +169,8 @@ class RichTextBox : public Control {
   void BeforeInput() override;
   void AfterInput() override;
   virtual std::uint64_t ContentRevision() const = 0;
+  // SetText with a text the pane may keep as it is (a file just read).
+  virtual void TakeText(Bytes&& text) { SetText(text); }
   // The pane byte at pos (0 outside the text).
   virtual unsigned char ByteAt(int pos) const = 0;
   // The range [start, end) that Span selects from the current selection.

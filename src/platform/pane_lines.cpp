@@ -137,6 +137,7 @@ class LinePane : public RichTextBox {
  protected:
   void ApplyGeometry() override;
   std::uint64_t ContentRevision() const override { return revision_; }
+  void TakeText(Bytes&& text) override;
   void DefaultKeyDown(int vk, int shift) override;
   void DefaultMouseDown(int button, QPointF local_px) override;
   void DefaultMouseMove(int buttons, QPointF local_px) override;
@@ -311,10 +312,12 @@ void LinePane::Changed() {
   view_->viewport()->update();
 }
 
-void LinePane::SetText(const Bytes& text) {
+void LinePane::SetText(const Bytes& text) { TakeText(Bytes(text)); }
+
+void LinePane::TakeText(Bytes&& text) {
   if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     throw PlatformError(ErrorKind::kInvalidCall, "Text too long for the pane");
-  text_ = text;
+  text_ = std::move(text);
   anchor_ = caret_ = 0;
   goal_x_ = -1;
   Changed();
