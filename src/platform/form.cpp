@@ -193,6 +193,11 @@ void Form::Show() {
 
 void Form::Refresh() {
   ++refresh_count_;
+  // A control just shown is painted only once the update Qt posts for it
+  // has been handed out, and the repaint below leaves it out until then: a
+  // message box shown before a long load stood as an empty frame over the
+  // pane under it. That update is handed out first.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
   if (w_->isVisible()) w_->repaint();
   if (Runtime::Exists()) Runtime::Get().ProcessWindowEvents();
 }
