@@ -1,11 +1,6 @@
 #include "platform/pane.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "platform/codepage.h"
@@ -68,37 +63,8 @@ void RichTextBox::SetTextRTF(const Bytes& rtf) { SetContent(ParseRtf(rtf, Defaul
 
 namespace {
 
-// The whole file, in one sized read (the headword list is 4.4 MB).
-Bytes ReadWholeFile(const Bytes& program_path) {
-  if (!FileExists(program_path))
-    throw PlatformError(ErrorKind::kFileNotFound, "File not found: " + program_path);
-  const int fd = ::open(ResolvePath(program_path).c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0) {
-    if (fd >= 0) ::close(fd);
-    throw PlatformError(ErrorKind::kFileIo, "Cannot read " + program_path);
-  }
-  Bytes data(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), '\0');
-  std::size_t got = 0;
-  for (;;) {
-    // A file that grew since it was looked at is read to its new end.
-    if (got == data.size()) data.resize(data.size() + 65536);
-    const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      throw PlatformError(ErrorKind::kFileIo, "Cannot read " + program_path);
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  data.resize(got);
-  return data;
-}
-
 // Each CR LF becomes one CR, in place.
-void DropLineFeedsAfterCr(Bytes& text) {
+void DropLineFeedsAfterCr(LargeBytes& text) {
   char* const begin = text.data();
   const char* const end = begin + text.size();
   char* out = begin;
@@ -116,9 +82,11 @@ void DropLineFeedsAfterCr(Bytes& text) {
 }  // namespace
 
 void RichTextBox::SetFileName(const Bytes& program_path) {
-  Bytes data = ReadWholeFile(program_path);
+  if (!FileExists(program_path))
+    throw PlatformError(ErrorKind::kFileNotFound, "File not found: " + program_path);
+  LargeBytes data = ReadWholeFile(program_path);
   if (data.rfind("{\\rtf", 0) == 0) {
-    SetContent(ParseRtf(data, DefaultFormat()));
+    SetContent(ParseRtf(Bytes(data.data(), data.size()), DefaultFormat()));
   } else {
     DropLineFeedsAfterCr(data);
     TakeText(std::move(data));
