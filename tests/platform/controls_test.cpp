@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <functional>
 
 #include "platform/codepage.h"
 #include "platform/errors.h"
@@ -117,6 +118,52 @@ TEST_F(ControlsTest, CaptionsInTheTwoByteSchemeAreDrawnAsVietnamese) {
   b.SetCaptionIsVni(true);
   EXPECT_EQ(b.Caption(), "BA\xd8I \xd1O\xcf" "C");  // the stored bytes stay the model
   EXPECT_EQ(platform::codepage::VniToQString(b.Caption()), QString::fromUtf8("BÀI ĐỌC"));
+}
+
+// A button draws each look once and keeps it: whatever it showed before, it
+// shows its present face, caption, font, press and focus.
+TEST_F(ControlsTest, AButtonShowsItsPresentLookWhateverItShowedBefore) {
+  auto& b = *buttons[0];
+  QPixmap red(40, 10), blue(40, 10);
+  red.fill(Qt::red);
+  blue.fill(Qt::blue);
+  b.SetFontName("x1");
+  b.SetFontSize(10);
+  b.SetCaption("Unit");
+  auto shown = [&] { return b.widget()->grab().toImage(); };
+  b.SetPicture(red);
+  const QImage first = shown();
+  struct Change {
+    const char* what;
+    std::function<void()> change, undo;
+  };
+  const Change changes[] = {
+      {"face", [&] { b.SetPicture(blue); }, [&] { b.SetPicture(red); }},
+      {"caption", [&] { b.SetCaption("Units"); }, [&] { b.SetCaption("Unit"); }},
+      {"font size", [&] { b.SetFontSize(12); }, [&] { b.SetFontSize(10); }},
+      {"bold", [&] { b.SetFontBold(!b.FontBold()); }, [&] { b.SetFontBold(!b.FontBold()); }},
+      {"focus", [&] { b.SetFocus(); }, [&] { buttons[1]->SetFocus(); }},
+      {"press", [&] { env.Press(b, QPointF(5, 5)); },  // a press takes the focus too
+       [&] {
+         env.Release(b, QPointF(5, 5));
+         buttons[1]->SetFocus();
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const QImage changed = shown();
+    EXPECT_NE(changed, first);
+    c.undo();
+    EXPECT_EQ(shown(), first);
+    c.change();
+    EXPECT_EQ(shown(), changed);
+    c.undo();
+  }
+  // The same picture drawn anew is a new face.
+  QPainter(&red).fillRect(0, 0, 40, 10, Qt::green);
+  b.SetPicture(red);
+  EXPECT_NE(shown(), first);
 }
 
 TEST_F(ControlsTest, TextMeasurementIsInTwipsAndGrowsWithTheFont) {
