@@ -195,11 +195,13 @@ void Form::Show() {
 void Form::Refresh() {
   ++refresh_count_;
   // A control just shown is painted only once the update Qt posts for it
-  // has been handed out, and the repaint below leaves it out until then: a
-  // message box shown before a long load stood as an empty frame over the
-  // pane under it. That update is handed out first.
+  // has been handed out (a message box shown before a long load stood as an
+  // empty frame over the pane under it), so that update is handed out
+  // first. Then all that changed is painted at once: every control asks
+  // for its repaint when it changes, and painting the whole window again
+  // for each of the load's progress steps only copied the same picture.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-  if (w_->isVisible()) w_->repaint();
+  if (w_->isVisible()) QCoreApplication::sendPostedEvents(w_, QEvent::UpdateRequest);
   if (Runtime::Exists()) Runtime::Get().ProcessWindowEvents();
 }
 

@@ -2,7 +2,10 @@
 // keyboard behaviour, text measurement, the close request, the screen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -164,6 +167,51 @@ TEST_F(ControlsTest, AButtonShowsItsPresentLookWhateverItShowedBefore) {
   QPainter(&red).fillRect(0, 0, 40, 10, Qt::green);
   b.SetPicture(red);
   EXPECT_NE(shown(), first);
+}
+
+// What the window shows of a button once the window is refreshed: the
+// picture the window system holds, not a fresh rendering.
+QImage ShownOnScreen(platform::Form& form, platform::CommandButton& b) {
+  form.Refresh();
+  const QImage screen = QGuiApplication::primaryScreen()->grabWindow(form.widget()->winId()).toImage();
+  return screen.copy(b.widget()->geometry());
+}
+
+// The window shows a button's present look after every refresh, the focus
+// mark moved by the learner's arrow keys included, whether or not the
+// window is the active one (an inactive window gets no focus events).
+TEST_F(ControlsTest, TheWindowShowsEachButtonsPresentLookAfterARefresh) {
+  for (const bool active : {true, false}) {
+    SCOPED_TRACE(active ? "active window" : "inactive window");
+    QWidget other;
+    if (active) {
+      form->widget()->activateWindow();
+    } else {
+      other.show();
+      other.activateWindow();
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow() == form->widget(), active);
+    auto& a = *buttons[0];
+    auto& b = *buttons[1];
+    a.SetCaption("Unit");
+    b.SetCaption("Unit");
+    a.SetFocus();
+    const QImage a_focused = ShownOnScreen(*form, a), b_resting = ShownOnScreen(*form, b);
+    env.Key(vk::kDown);
+    ASSERT_TRUE(b.HasFocus());
+    EXPECT_NE(ShownOnScreen(*form, a), a_focused) << "the focus mark left behind";
+    EXPECT_NE(ShownOnScreen(*form, b), b_resting) << "the focus mark not shown";
+    env.Key(vk::kUp);
+    ASSERT_TRUE(a.HasFocus());
+    EXPECT_EQ(ShownOnScreen(*form, a), a_focused);
+    EXPECT_EQ(ShownOnScreen(*form, b), b_resting);
+    // A look changed while another is kept for the same button.
+    a.SetCaption("Units");
+    EXPECT_NE(ShownOnScreen(*form, a), a_focused);
+    a.SetCaption("Unit");
+    EXPECT_EQ(ShownOnScreen(*form, a), a_focused);
+  }
 }
 
 TEST_F(ControlsTest, TextMeasurementIsInTwipsAndGrowsWithTheFont) {
