@@ -138,26 +138,34 @@ void SendKey(Display* d, Window w, KeySym sym) {
   XFlush(d);
 }
 
-// What the screen shows, from a grab of the whole screen (1024 x 768, the
-// window's client area at the screen's corner).
+// What the screen shows in a rectangle of it (1024 x 768, the window's
+// client area at the screen's corner), grabbed at once; pixels are read in
+// screen coordinates. A small grab keeps the polling light on the X server.
 struct Screen {
+  int x0, y0;
   XImage* img;
-  explicit Screen(Display* d) : img(XGetImage(d, DefaultRootWindow(d), 0, 0, 1024, 768, AllPlanes, ZPixmap)) {}
+  Screen(Display* d, int x, int y, int w, int h)
+      : x0(x), y0(y), img(XGetImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                                    AllPlanes, ZPixmap)) {}
+  explicit Screen(Display* d) : Screen(d, 0, 0, 1024, 768) {}
   ~Screen() {
     if (img) XDestroyImage(img);
   }
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
-  unsigned At(int x, int y) const { return img ? Rgb(img, x, y) : 0; }
+  unsigned At(int x, int y) const {
+    if (!img || x < x0 || y < y0 || x >= x0 + img->width || y >= y0 + img->height) return 0;
+    return Rgb(img, x - x0, y - y0);
+  }
   // The reading list or a lesson: the white page in the text area; a lesson
   // has its frame (&HC0E0FF) beside it.
   bool Page() const { return At(500, 400) == 0xFFFFFF && At(135, 400) == 0xFFFFFF; }
   bool List() const { return Page() && At(117, 400) == 0xFFFFFF; }
   bool Lesson() const { return Page() && At(117, 400) == 0xFFE0C0; }
-  // The headword pane over the lesson: the pop-up's grey over the text area,
-  // dark headwords on it, and a highlighted line.
+  // The headword pane over the lesson (a grab of kPaneArea): the pop-up's
+  // grey over the text area, dark headwords on it, and a highlighted line.
   bool HeadwordPane() const {
-    if (At(117, 400) != 0xFFE0C0 || At(500, 400) != 0xD4D0C8 || At(870, 600) != 0xD4D0C8) return false;
+    if (At(117, 400) != 0xFFE0C0 || At(500, 400) != 0xD4D0C8) return false;
     int dark = 0, highlight = 0;
     for (int y = 82; y < 660; y += 2)
       for (int x = 132; x < 400; x += 2) {
@@ -167,9 +175,9 @@ struct Screen {
       }
     return dark > 200 && highlight > 20;
   }
-  // The message box's red frame (255, 0, 0) around the middle of the screen;
-  // 1 when it shows with the pop-up's grey and dark text inside, -1 when it
-  // shows without them, 0 when there is none.
+  // The message box's red frame (255, 0, 0) around the middle of the screen
+  // (a grab of kMessageArea); 1 when it shows with the pop-up's grey and
+  // dark text inside, -1 when it shows without them, 0 when there is none.
   int Message() const {
     int left = 1024, right = -1, top = 768, bottom = -1;
     for (int y = 150; y < 450; ++y)
@@ -192,6 +200,14 @@ struct Screen {
     return grey * 2 > inside && dark > 20 ? 1 : -1;
   }
 };
+
+// The rectangles the two checks read: the text area's left part with the
+// frame beside it, and the middle of the screen where the message stands.
+struct Area {
+  int x, y, w, h;
+};
+constexpr Area kPaneArea{117, 82, 384, 580};
+constexpr Area kMessageArea{200, 150, 624, 300};
 
 // Waits up to 20 s for what `shows` looks for on the screen.
 template <class Check>
@@ -237,9 +253,10 @@ HeadwordOpening OpenHeadwordPane(Display* d) {
   SendKey(d, w, XK_e);
   double empty_since = -1;
   while (MsSince(t0) < 20000) {
-    Screen s(d);
+    const Screen m(d, kMessageArea.x, kMessageArea.y, kMessageArea.w, kMessageArea.h);
+    const Screen s(d, kPaneArea.x, kPaneArea.y, kPaneArea.w, kPaneArea.h);
     const double now = MsSince(t0);
-    const int message = s.Message();
+    const int message = m.Message();
     if (message < 0 && empty_since < 0) empty_since = now;
     if (message >= 0 && empty_since >= 0) {
       r.empty_frame_ms += now - empty_since;
