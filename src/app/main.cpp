@@ -15,6 +15,7 @@
 #include "platform/wave.h"
 
 int main(int argc, char** argv) {
+  platform::RefuseWritesPastFileSizeLimit();
   setenv("QT_FONT_DPI", "96", 0);
   // The window's pictures reach the X server through its socket rather than
   // through shared memory: with shared memory, painting a place again before

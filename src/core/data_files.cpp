@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "core/message_bar.h"
 #include "core/program.h"
@@ -41,6 +42,8 @@ constexpr std::int16_t kWriteRefusedMessageMs = 3000;
 
 struct DataFolderVars {
   platform::FolderLock lock;
+  // The learner's files whose refusal was told this run (TellRefusal::kOnce).
+  std::vector<Bytes> RefusalTold;
 };
 
 }  // namespace
@@ -49,22 +52,36 @@ Bytes AppFile(const char* name) { return G().AppPath + name; }
 
 void HoldDataFolder() {
   const Bytes& folder = G().AppPath;
-  switch (ModuleVars<DataFolderVars>().lock.Lock(folder)) {
+  platform::FolderLock& lock = ModuleVars<DataFolderVars>().lock;
+  // The settings file is never renamed or replaced, so every tutor locks the
+  // same file. It is made here only by a start that goes on to make it: not
+  // by a first start, which makes nothing but its marker, nor in a folder
+  // without the main dictionary, where the start ends. Without the file no
+  // tutor runs in the folder.
+  const bool will_run = platform::FileExists(AppFile("\\Yes1")) && platform::FileExists(AppFile("\\datatu.txt")) &&
+                        platform::FileExists(AppFile("\\data.mtd"));
+  switch (lock.Lock(AppFile("\\data.Kcu"), will_run)) {
     case platform::FolderLock::Outcome::kHeld:
-      // No other tutor can be writing the word list now: a temporary file
-      // beside it is what a killed rewrite left.
-      platform::RemoveLeftoverTemporaries(AppFile("\\data.c"));
+      // No tutor that the lock keeps out can be writing the word list now:
+      // a temporary file of such a tutor beside it is what a killed rewrite
+      // left. Where the lock keeps out only this machine's tutors, a tutor
+      // on another machine may be in the middle of its rewrite.
+      platform::RemoveLeftoverTemporaries(AppFile("\\data.c"),
+                                          lock.reach() == platform::FolderLock::Reach::kEveryMachine
+                                              ? platform::Leftovers::kAll
+                                              : platform::Leftovers::kThisMachines);
       return;
     case platform::FolderLock::Outcome::kHeldElsewhere:
       // Two tutors in one folder would each rewrite the word list from their
       // own memory and lose the other's words.
-      platform::MsgBox("LUMERAN is already running in the folder " + folder +
-                           ".\r\nUse the tutor that is open, or close it before starting the tutor again.",
-                       48, "LUMERAN 2.4");
+      platform::MsgBoxNaming("LUMERAN is already running in the folder ", platform::ResolvePath(folder).string(),
+                             ".\r\nUse the tutor that is open, or close it before starting the tutor again.", 48,
+                             "LUMERAN 2.4");
       platform::End(1);
     case platform::FolderLock::Outcome::kUnavailable:
-      // A file system without locks: nothing tells whether another tutor
-      // runs, and the learner is not kept out for that.
+      // No lock (a read-only copy, a file system without locks): nothing
+      // tells whether another tutor runs, and the learner is not kept out
+      // for that; but no temporary file is taken for a leftover either.
       return;
   }
 }
@@ -90,7 +107,7 @@ void OpenDataFiles() {
 }
 
 void ShowMissingFile(const Bytes& name) {
-  ShowMsg("Thi\xc9u file " + name + " trong th\x9f m\xfc" "c " + G().AppPath, kMissingFileMessageMs);
+  ShowMsgNaming("Thi\xc9u file " + name + " trong th\x9f m\xfc" "c ", G().AppPath, kMissingFileMessageMs);
 }
 
 const char* MissingStoreFile(std::initializer_list<const char*> names) {
@@ -121,21 +138,27 @@ void WriteSetting(int record, std::int32_t value) {
   platform::Runtime::Get().files().At(kFileKcu).PutLong(record, value);
 }
 
-bool SaveSetting(int record, std::int32_t value) {
+bool TryWrite(const char* name, TellRefusal tell, const std::function<void()>& write) {
   try {
-    WriteSetting(record, value);
-  } catch (const platform::PlatformError& e) {
-    TellWriteRefused("\\data.Kcu", e);
+    write();
+  } catch (const platform::PlatformError& error) {
+    std::vector<Bytes>& told = ModuleVars<DataFolderVars>().RefusalTold;
+    if (tell == TellRefusal::kNever) return false;
+    if (tell == TellRefusal::kOnce) {
+      if (std::find(told.begin(), told.end(), name) != told.end()) return false;
+      told.emplace_back(name);
+    }
+    // "Không ghi được file data.c: <reason>" (could not write the file).
+    Bytes message = "Kh\xf4ng ghi \xf0\x9f\xa2" "c file " + Bytes(name + 1);
+    if (!error.reason().empty()) message += ": " + error.reason();
+    ShowMsg(message, kWriteRefusedMessageMs);
     return false;
   }
   return true;
 }
 
-void TellWriteRefused(const char* name, const platform::PlatformError& error) {
-  // "Không ghi được file data.c: <reason>" (could not write the file).
-  Bytes message = "Kh\xf4ng ghi \xf0\x9f\xa2" "c file " + Bytes(name + 1);
-  if (!error.reason().empty()) message += ": " + error.reason();
-  ShowMsg(message, kWriteRefusedMessageMs);
+bool SaveSetting(int record, std::int32_t value, TellRefusal tell) {
+  return TryWrite("\\data.Kcu", tell, [&] { WriteSetting(record, value); });
 }
 
 }  // namespace lumeran

@@ -4,13 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 #include "core/globals.h"
-
-namespace platform {
-class PlatformError;
-}
 
 namespace lumeran {
 
@@ -51,12 +48,18 @@ enum KcuRecord : int {
 // AppPath followed by a name that begins with a backslash ("\data.Kcu").
 Bytes AppFile(const char* name_with_backslash);
 
-// Makes this run the only tutor working in the folder AppPath, before any
-// file of it is opened or created: a tutor already running there (another
-// process) is told of in a message box, and the program ends without
-// touching the folder. The claim lasts until this run ends, however it ends.
-// Holding it, the run removes the temporary files that a word-list rewrite
-// killed before its rename left behind.
+// Makes this run the only tutor working in the folder AppPath, before the
+// first-run marker or any other file of it is created or opened: a tutor
+// already running there (another process, on this machine or, where the
+// folder's file system keeps locks on its server, on another machine that
+// shares the folder) is told of in a message box, and the program ends
+// without touching the folder. The claim is a lock on the settings file
+// "\data.Kcu" (made here when missing, by a start past the first-run set-up
+// in a folder that holds the main dictionary) and lasts until this run ends, however it ends. Holding it, the
+// run removes the temporary files that a word-list rewrite killed before its
+// rename left behind: every one where the lock keeps out every machine, only
+// this machine's where it keeps out only this machine's tutors, and none
+// where the folder gives no lock at all.
 void HoldDataFolder();
 
 // Opens the fourteen files that stay open and applies the saved sound
@@ -66,7 +69,9 @@ void HoldDataFolder();
 void OpenDataFiles();
 
 // Tells the learner in a timed message that the file `name` ("data.bt") is
-// missing from the data folder, the folder named in full.
+// missing from the data folder, the folder named in full as the system
+// spells it. Also for a file that is there but cannot be read as what it
+// should be (an empty or damaged document).
 void ShowMissingFile(const Bytes& name);
 // The first of a store's files ("data.vbt", "data.bt") that is missing from
 // the folder or empty; nullptr when every one is there.
@@ -76,17 +81,28 @@ const char* MissingStoreFile(std::initializer_list<const char*> names);
 // ShowMissingFile, and the caller opens nothing.
 bool StoreReady(std::initializer_list<const char*> names);
 
+// How often the refusals of one of the learner's files are told in a run.
+enum class TellRefusal {
+  kEveryTime,  // each refusal loses something the learner did: a word
+  kOnce,       // the file's first refusal of the run: later ones lose only
+               // what the first told of (a list's caret, a setting)
+  kNever,      // not at all: the run counter written on quitting
+};
+
+// The one procedure for the writes of the learner's files ("\data.c",
+// "\data.Kcu"), replacements and what opens the new file included: runs
+// `write`; when the system refuses it (a full disk, a file-size limit, a
+// read-only folder, no file handle left) the run goes on, the refusal is told
+// as `tell` says in a timed message naming the file and the system's reason,
+// and the result is false.
+bool TryWrite(const char* name_with_backslash, TellRefusal tell, const std::function<void()>& write);
+
 // A record of the open settings file.
 std::int32_t ReadSetting(int record);
 // Writes a record; a refused write throws.
 void WriteSetting(int record, std::int32_t value);
-// Writes a record; a write that fails (refused by the system: a full disk,
-// a read-only folder) is told to the learner (TellWriteRefused) and gives
-// false, and the run goes on.
-bool SaveSetting(int record, std::int32_t value);
-
-// A timed message that the learner's file `name` ("\data.c") could not be
-// written, with the system's reason.
-void TellWriteRefused(const char* name_with_backslash, const platform::PlatformError& error);
+// Writes a record through TryWrite: a refused write gives false, and the
+// run goes on.
+bool SaveSetting(int record, std::int32_t value, TellRefusal tell = TellRefusal::kOnce);
 
 }  // namespace lumeran

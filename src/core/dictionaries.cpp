@@ -188,14 +188,19 @@ std::int32_t LetterStart(int k) { return k >= 1 && k <= 27 ? Vars().LetterStart[
 int LoadStep() { return Vars().LoadStep; }
 
 bool DictionaryFilesReady(std::initializer_list<const char*> names) {
-  const char* missing = MissingStoreFile(names);
-  if (!missing) return true;
-  std::vector<Bytes>& told = Vars().MissingTold;
-  if (std::find(told.begin(), told.end(), missing) == told.end()) {
-    told.emplace_back(missing);
-    ShowMissingFile(missing);
+  auto& looked_at = Vars().FilesLookedAt;
+  for (const char* name : names) {
+    auto it = std::find_if(looked_at.begin(), looked_at.end(), [name](const auto& f) { return f.first == name; });
+    if (it == looked_at.end()) {
+      const bool there = MissingStoreFile({name}) == nullptr;
+      looked_at.emplace_back(name, there);
+      if (there) continue;
+      ShowMissingFile(name);
+      return false;
+    }
+    if (!it->second) return false;
   }
-  return false;
+  return true;
 }
 
 // ---- loading ----------------------------------------------------------------------

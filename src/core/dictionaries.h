@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/globals.h"
@@ -121,13 +122,16 @@ struct DictionaryVars {
   std::vector<DictIndexDRec> DictIndexD = std::vector<DictIndexDRec>(kDictDSlots);
   LetterStarts LetterStart{};
   int LoadStep = 0;
-  // The dictionary files found missing or empty and named this run.
-  std::vector<Bytes> MissingTold;
+  // The dictionary files looked at this run, each with whether it was there
+  // and not empty.
+  std::vector<std::pair<Bytes, bool>> FilesLookedAt;
 };
 
-// Whether a dictionary's files are in the folder and not empty. The first
-// that is not is named in a timed message once a run: look-ups come with
-// every click and key, and the message would come back with each.
+// Whether a dictionary's files are in the folder and not empty. Each file is
+// looked at once a run and what was found is remembered: look-ups come with
+// every click and key, and a disk access with each would be felt on a
+// network folder. The first that is not there is named in a timed message,
+// once a run, where the message would otherwise come back with each look-up.
 bool DictionaryFilesReady(std::initializer_list<const char*> names);
 
 // Read access for the headword pane and the tests.

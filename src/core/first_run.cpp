@@ -37,7 +37,7 @@ void FirstRunSetup() {
   files.Open(kFileLoader, AppFile(kMarker), 1);
   files.Close(kFileLoader);
 
-  platform::MsgBox(kReadmeHint + G().AppPath, 0, "");
+  platform::MsgBoxNaming(kReadmeHint, platform::ResolvePath(G().AppPath).string(), "", 0, "");
   if (!SpeechWorks()) platform::MsgBox(kNoSpeechEngine, 0, "");
   platform::End(0);
 }

@@ -7,6 +7,7 @@
 #include "core/dictionaries.h"
 #include "core/message_bar.h"
 #include "core/program.h"
+#include "core/reading_lists.h"
 #include "core/speech.h"
 #include "core/startup.h"
 #include "core/word_lookup.h"
@@ -77,6 +78,8 @@ void GoiRTD(const Bytes& key) {
   e.RTD.SetWidth(g.TextAreaW);
   e.RTD.SetLeft(g.TextAreaLeft);
   e.RTD.SetHeight(g.TextAreaH);
+  // The list panes' margin: the headwords keep off the pane's left border.
+  SetListIndent(e.RTD);
   e.RTD.SetVisible(true);
   // The pane is open whatever follows: a failing focus move (the window is
   // hidden) or a failing step of the first key leaves it as it stands.

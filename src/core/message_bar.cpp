@@ -13,6 +13,7 @@
 #include "exercises/exercise_engine.h"
 #include "main_window/form_e.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/vbrt.h"
 
@@ -307,7 +308,11 @@ void EndTraTuRDOS(RichTextBox& pane) {
   TryFocus(pane);
 }
 
-void ShowMsg(const Bytes& message, std::int16_t ms) {
+namespace {
+
+// The message box, with a name of the file system after the message when
+// `name` is given.
+void ShowMessageBox(const Bytes& message, const std::string* name, std::int16_t ms) {
   const Globals& g = G();
   FormE& e = E();
   RichTextBox& box = e.RHD;
@@ -315,12 +320,14 @@ void ShowMsg(const Bytes& message, std::int16_t ms) {
   box.SetText("");
   box.SetSelAlignment(kCentred);
   box.SetSelColor(kBlack);
-  box.SetSelText("\r" + message + "\r");
+  box.SetSelText("\r" + message);
+  if (name) box.SetSelSystemText(*name);
+  box.SetSelText("\r");
   box.SetSelStart(0);
   // One line as wide as the message, but never wider than the text area: a
   // longer message (a file in a deep folder) wraps, and the box grows by a
   // line for each line it wraps onto, keeping its frame on the screen.
-  double width = e.TextWidth("AAAAA") + e.TextWidth(message);
+  double width = e.TextWidth("AAAAA") + e.TextWidth(message) + (name ? e.SystemTextWidth(*name) : 0.0);
   if (g.TextAreaW > 0) width = std::min(width, static_cast<double>(g.TextAreaW));
   box.SetWidth(width);
   const int lines = std::max(1, box.GetLineFromChar(std::max(0, box.Length() - 1)));
@@ -334,10 +341,24 @@ void ShowMsg(const Bytes& message, std::int16_t ms) {
   e.Refresh();
   if (ms > 0) {
     // Blocks the user-interface thread: the window repaints, input that
-    // arrives meanwhile waits in the queue and is handled afterwards.
-    platform::Sleep(ms);
+    // arrives meanwhile waits in the queue and is handled afterwards. Only
+    // Esc and the close box do not wait out the message: Esc takes it down
+    // and does nothing else, the close request stays queued for the quit
+    // question.
+    platform::Runtime& rt = platform::Runtime::Get();
+    rt.SleepUntil(ms, [&rt] { return rt.KeyPressWaiting(platform::vk::kEscape) || rt.CloseRequestWaiting(); });
+    rt.TakeKeyPress(platform::vk::kEscape);
     HideMsg();
   }
+}
+
+}  // namespace
+
+void ShowMsg(const Bytes& message, std::int16_t ms) { ShowMessageBox(message, nullptr, ms); }
+
+void ShowMsgNaming(const Bytes& message, const Bytes& program_path, std::int16_t ms) {
+  const std::string name = platform::ResolvePath(program_path).string();
+  ShowMessageBox(message, &name, ms);
 }
 
 void HideMsg() {

@@ -45,8 +45,15 @@ void TraTuRDOS(platform::RichTextBox& pane);
 void EndTraTuRDOS(platform::RichTextBox& pane);
 // A message centred on the screen in the framed pop-up. With ms > 0 the
 // program blocks that long (the window repaints, input waits) and takes the
-// box down; with 0 it returns at once and the box stays until HideMsg.
+// box down, at once when Esc (which does nothing else then) or the close
+// box comes first; with 0 it returns at once and the box stays until
+// HideMsg.
 void ShowMsg(const Bytes& message, std::int16_t ms);
+// The same with a message that ends in a file or folder, `message` followed
+// by the path `program_path` (AppPath & "\sound") shown as the system
+// spells it: its letters as they are, Vietnamese ones the pane code page
+// lacks included, and the system's separator between its names.
+void ShowMsgNaming(const Bytes& message, const Bytes& program_path, std::int16_t ms);
 void HideMsg();
 
 }  // namespace lumeran

@@ -15,7 +15,6 @@ namespace lumeran {
 
 namespace {
 
-constexpr double kListIndentTwips = 285.1654;
 constexpr Color kBodyColor = 0x750000;
 constexpr Color kHeadingColor = 0x393971;
 constexpr Color kGreyed = static_cast<Color>(0x80000003);

@@ -43,6 +43,10 @@ void RestoreListSelection();
 // follows).
 void NextHeading(platform::RichTextBox& pane);
 void PrevHeading(platform::RichTextBox& pane);
+// The margin of the list and question panes (twips): the paragraph indent
+// that their texts are written with, and that the study guide's paragraphs
+// carry.
+constexpr double kListIndentTwips = 285.1654;
 // The paragraph indent at the pane's selection that list and question texts
 // are written with; callers empty the pane, call this, then write.
 void SetListIndent(platform::RichTextBox& pane);

@@ -93,9 +93,9 @@ void ComputeTextArea() {
 void RequireMainDictionary() {
   for (const char* name : {"\\datatu.txt", "\\data.mtd"}) {
     if (platform::FileExists(AppFile(name))) continue;
-    platform::MsgBox("The dictionary file " + Bytes(name + 1) + " is missing from the folder " + G().AppPath +
-                         ".\r\nStart the tutor in its data folder.",
-                     16, "LUMERAN 2.4");
+    platform::MsgBoxNaming("The dictionary file " + Bytes(name + 1) + " is missing from the folder ",
+                           platform::ResolvePath(G().AppPath).string(), ".\r\nStart the tutor in its data folder.", 16,
+                           "LUMERAN 2.4");
     platform::End(1);
   }
 }

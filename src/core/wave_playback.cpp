@@ -83,8 +83,8 @@ void OpenWave(std::int32_t n) {
   if (std::find(v.MissingSounds.begin(), v.MissingSounds.end(), v.SoundFileName) != v.MissingSounds.end()) return;
   v.MissingSounds.push_back(v.SoundFileName);
   ++v.MissingSoundCount;
-  ShowMsg("Thi\xc9u File \xe2m thanh  " + v.SoundFileName + "  trong th\x9f m\xfc" "c " + SoundFolder(),
-          kMissingMessageMs);
+  ShowMsgNaming("Thi\xc9u File \xe2m thanh  " + v.SoundFileName + "  trong th\x9f m\xfc" "c ", SoundFolder(),
+                kMissingMessageMs);
 }
 
 void LoadWaveSegments(std::int32_t n) {

@@ -37,6 +37,9 @@ struct EngineVars {
   // The topic pane stands in Frame3 over the pane whose hint opened it,
   // rather than in Frame2 over the topic index.
   bool TopicFromHint = false;
+  // How far the hint box and its frame moved to lie under that topic pane
+  // (twips, down positive), to be moved back when the topic closes.
+  double HintShift = 0;
 };
 
 EngineVars& Vars() { return ModuleVars<EngineVars>(); }
@@ -79,6 +82,45 @@ void ShowUnitScoreOrTitle() {
   } else {
     RestoreCaption();
   }
+}
+
+// The hint box stays open under a topic opened from it (the keys come back
+// to it when the topic closes), but a box that stands out of the topic
+// pane's place (the central text area), low or high in the window, would
+// show around the topic: it and its frame move under that place while the
+// topic is on show. They move before the pane opens, so that no paint shows
+// them around it.
+void TuckHintUnderTopic() {
+  const Globals& g = G();
+  FormE& e = E();
+  platform::RichTextBox& box = e.RHDBT;
+  platform::RichTextBox& frame = e.Rnen2;
+  Vars().HintShift = 0;
+  if (!box.Visible()) return;
+  double top = box.Top();
+  double bottom = box.Top() + box.Height();
+  if (frame.Visible()) {
+    top = std::min(top, frame.Top());
+    bottom = std::max(bottom, frame.Top() + frame.Height());
+  }
+  const double area_top = g.TextAreaTop;
+  const double area_bottom = area_top + g.TextAreaH;
+  double shift = 0;
+  if (bottom > area_bottom) shift = area_bottom - bottom;
+  if (top + shift < area_top) shift = area_top - top;
+  if (shift == 0) return;
+  box.SetTop(box.Top() + shift);
+  frame.SetTop(frame.Top() + shift);
+  Vars().HintShift = shift;
+}
+
+// The box and its frame back where the learner saw them.
+void UntuckHint() {
+  const double shift = std::exchange(Vars().HintShift, 0.0);
+  if (shift == 0) return;
+  FormE& e = E();
+  e.RHDBT.SetTop(e.RHDBT.Top() - shift);
+  e.Rnen2.SetTop(e.Rnen2.Top() - shift);
 }
 
 }  // namespace
@@ -174,6 +216,18 @@ void ShowQuestion() {
     // often <Back> shows it again.
     if (g.AnswerState != 0 && static_cast<std::size_t>(g.QPos) < g.QAnswered.size())
       g.QAnswered[static_cast<std::size_t>(g.QPos)] = true;
+    // A base-word prompt (or a Ctrl look-up) in the message bar belongs to
+    // the question put away and goes with it, by whichever way the learner
+    // leaves it: the next question's header clears the mark that the bar is
+    // in use, and nothing would take the bar down afterwards.
+    platform::RichTextBox* going = &e.RDT;
+    for (platform::RichTextBox* pane : {&e.RDT, &e.RABCD, &e.Rsai, &e.Rxep}) {
+      if (pane->Visible()) {
+        going = pane;
+        break;
+      }
+    }
+    EndTraTuRDOS(*going);
     g.LookupResult.clear();
     HideRHD();
     if (!g.TopicMode) e.Frame1.SetVisible(false);
@@ -220,7 +274,7 @@ void ShowWordOrderQuestion() {
   Globals& g = G();
   g.XTWordMode = true;
   g.XTQuestion = true;
-  g.AnswerState = 0;  // as every question shown; word order itself grades nothing
+  g.AnswerState = 0;  // as every question shown; its word line grades it
   g.ItemText = "_" + g.ItemText + "_end.";
   g.ExplText += "_end.";
   MarkSentences();
@@ -331,6 +385,7 @@ void ClickHintReference(int pos) {
 
 void OpenTopicFromHint(int topic) {
   ShowVanPhamLesson(topic);
+  TuckHintUnderTopic();
   OpenPane(E().RVP2, E().Frame3);
   Vars().TopicFromHint = true;
 }
@@ -346,6 +401,7 @@ void CloseTopicView() {
   // a topic from a hint it frames the question of a topic exercise or the
   // lesson under analysis, which stay.
   if (!from_hint) e.Frame2.SetVisible(false);
+  if (from_hint) UntuckHint();
   ClosePane(e.RVP2, e.Frame3);
   if (e.RHDBT.Visible()) {
     TryFocus(e.RHDBT);

@@ -354,10 +354,12 @@ void KeepHintOnScreen(RichTextBox& box, RichTextBox& rtb) {
   const double window = e.ScaleHeight();
   const double placed = box.Top();
 
-  // What the learner is reading stays in view: the paragraph that was
-  // clicked (a blank's sentence, an option), or at least its line, and the
-  // "<Back>    <Next>" line; when no place keeps them clear, the box at
-  // least stays in the window.
+  // What the learner is reading stays in view. Over a question, free room
+  // comes first (below its "<Back>    <Next>" line or above its first
+  // line), so that no option, part or blank that was not clicked is
+  // covered; then the paragraph that was clicked (a blank's sentence, an
+  // option), or at least its line, and the "<Back>    <Next>" line; when no
+  // place keeps them clear, the box at least stays in the window.
   const int caret = rtb.SelStart();
   const std::optional<Band> paragraph = ParagraphAt(rtb, caret);
   const std::optional<Band> line = LinesOf(rtb, caret, caret);
@@ -369,6 +371,7 @@ void KeepHintOnScreen(RichTextBox& box, RichTextBox& rtb) {
       if (b) t.push_back(*b);
     tries.push_back(std::move(t));
   };
+  if (back_next) add_try({LinesOf(rtb, 0, G().NextEnd)});
   add_try({paragraph, back_next});
   add_try({line, back_next});
   add_try({line});

@@ -40,10 +40,13 @@ void FormatBlankHint(Bytes& text);
 void FitHintBox();
 // The box's top and height from the pointer.
 void PlaceHintVertically();
-// Keeps the box and its frame inside the window, clear of the paragraph (or
-// at least the line) clicked in rtb and of rtb's "<Back>    <Next>" line
-// wherever there is room: the box stays where it was put when that is
-// clear, otherwise it moves to the nearest clear place.
+// Keeps the box and its frame inside the window and, over a question, in
+// free room clear of the whole question (below its "<Back>    <Next>" line
+// or above its first line) wherever there is such room; otherwise clear of
+// the paragraph (or at least the line) clicked in rtb and of rtb's
+// "<Back>    <Next>" line wherever there is room for that. The box stays
+// where it was put when that is clear, otherwise it moves to the nearest
+// clear place.
 void KeepHintOnScreen(platform::RichTextBox& box, platform::RichTextBox& rtb);
 // Gives the focus back to the pane whose hint the box showed, when that pane
 // is on show, or to a topic opened from the hint while it stands over that

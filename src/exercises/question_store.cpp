@@ -24,9 +24,45 @@ Bytes ReadStoreText(std::int32_t before) {
   return ReadCodedText(Files().At(kFileBt), static_cast<long long>(before) + 1, "@", false);
 }
 
+// The file of the question store whose records or positions run past its
+// end, or nullptr when the store reaches as far as its counts say: the index
+// holds the two records of every question, each record places a text inside
+// "\data.bt", and the text that lies last there still ends with its "@" (a
+// store cut short loses either the positions past the cut or the terminator
+// of the text it cuts through).
+const char* TruncatedQuestionFile() {
+  const Globals& g = G();
+  platform::RecordFile& vbt = Files().At(kFileVbt);
+  platform::RecordFile& bt = Files().At(kFileBt);
+  const long long records = 2LL * g.QTotal;
+  if (vbt.LengthBytes() < 4 * records) return "data.vbt";
+  const long long length = bt.LengthBytes();
+  long long last = -1;
+  for (long long r = 1; r <= records; ++r) {
+    const long long before = vbt.GetLong(r);
+    if (before < 0 || before >= length) return "data.bt";
+    last = std::max(last, before);
+  }
+  bool ended = false;
+  ReadLoop(bt, last + 1, [&](std::uint8_t b, std::string_view, long long) {
+    ended = b == '@';
+    return !ended;
+  });
+  return ended ? nullptr : "data.bt";
+}
+
 }  // namespace
 
-bool QuestionStoreReady() { return StoreReady({"data.Muc", "data.vbt", "data.bt"}); }
+bool QuestionStoreReady() {
+  if (!StoreReady({"data.Muc", "data.vbt", "data.bt"})) return false;
+  // A damaged store is told as a missing one: the learner sees why nothing
+  // opens, and no exercise stops on a question without text.
+  if (const char* damaged = TruncatedQuestionFile()) {
+    ShowMissingFile(damaged);
+    return false;
+  }
+  return true;
+}
 
 void LoadExerciseCounts() {
   Globals& g = G();

@@ -20,8 +20,11 @@ constexpr int kUnitGroups = 9;
 constexpr char kTopicRefMark = '`';
 
 // Whether the question store is there to build an exercise from: its three
-// files present and not empty; otherwise the first missing one is named in a
-// timed message.
+// files present and not empty, and the index and the texts reaching as far as
+// the counts say (no record missing, no position past the end of "\data.bt",
+// the last text ended by its "@"). Otherwise the first missing, empty or cut
+// file is named in the timed message of a missing file. Runs after
+// LoadExerciseCounts.
 bool QuestionStoreReady();
 // Reads "\data.Muc" into GroupCount and computes QTotal, once per run (a
 // missing or short file reads as 0: every group then owns one record).

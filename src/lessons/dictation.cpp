@@ -268,11 +268,19 @@ void ExitRviet() {
   Globals& g = G();
   FormE& e = E();
   StopSpeech();
+  // A word's entry the learner opened stays no longer than the dictation,
+  // however it ends (Down past the last sentence, Right typing its last
+  // character).
+  HideRHD();
   g.DictationBusy = false;
   ExitRDOS(e.Rviet);
   // The recording was opened for this dictation only.
   if (g.WaveOpen) CloseWave();
+  // The red frame is the exercises' backdrop as well, which an exercise
+  // shows wherever it stands: it goes back below the screen, where the
+  // start-up put it, or its edge would stand beside the next question.
   e.Rnen3.SetVisible(false);
+  e.Rnen3.SetTop(g.ScreenH + 100);
   e.Rviet.SetVisible(false);
   e.R1.SetEnabled(true);
   e.RHDBT.SetEnabled(true);

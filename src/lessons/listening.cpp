@@ -107,11 +107,11 @@ void OpenListPane() {
   FormE& e = E();
   platform::RichTextBox& rchon = e.Rchon;
   // Without the template of the question pane no list opens: a short
-  // message says what is missing, and the learner goes on with the rest.
+  // message names it when it is missing, empty or does not read as a
+  // document, and the learner goes on with the rest.
   try {
     rchon.LoadFile(AppFile("\\dataABCD.rtf"));
-  } catch (const platform::PlatformError& err) {
-    if (err.kind() != platform::ErrorKind::kFileNotFound) throw;
+  } catch (const platform::PlatformError&) {
     ShowMissingFile("dataABCD.rtf");
     return;
   }

@@ -1,6 +1,7 @@
 #include "lessons/structure_topics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "core/coded_store.h"
@@ -10,6 +11,7 @@
 #include "main_window/form_e.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/form.h"
 #include "platform/pane.h"
 #include "platform/runtime.h"
 #include "platform/vbrt.h"
@@ -74,6 +76,22 @@ namespace {
 // would take its time laying out forty copies of the store. A title ends at
 // its CR, at the end of its topic ("@"), or after this many bytes.
 constexpr long long kMaxTitleBytes = 255;
+constexpr double kHalfInchTwips = 720;
+
+// Readies the emptied index pane for its lines: the list panes' margin, and
+// tab stops whose first lies past the widest number a line can have
+// (" 357."), so that the two tabs after every number take its title to the
+// same column (with half-inch stops a number wider than the first stop
+// pushed its title one stop further right than the others). A title too
+// long for its line goes on under its own first word.
+void PrepareIndexPane(platform::RichTextBox& rvp1, bool bold) {
+  SetListIndent(rvp1);
+  const Bytes widest = platform::Str(kTopicCount) + ". ";
+  const double number = platform::TextWidthInFont(rvp1.FontName(), rvp1.FontSize(), bold, widest);
+  const double stop = std::max(kHalfInchTwips, std::ceil(number));
+  rvp1.SetTabWidth(stop);
+  rvp1.SetSelHangingIndent(2 * stop);
+}
 }  // namespace
 
 void BuildVanPhamIndex() {
@@ -138,6 +156,7 @@ void BuildVanPhamIndex() {
   // its start.
   platform::RichTextBox& rvp1 = E().RVP1;
   rvp1.SetText("");
+  PrepareIndexPane(rvp1, g.ButtonFontSize == 13);
   rvp1.SetSelColor(kBodyColor);
   if (g.ButtonFontSize == 13) rvp1.SetSelBold(true);
   rvp1.SetSelText(lists.ListText);
@@ -179,6 +198,14 @@ void ShowVanPhamLesson(int n) {
   rvp2.SetSelColor(kBodyColor);
   rvp2.SetSelFontSize(g.BaseFontSize);
   RenderVanPhamLesson(g.ItemText);
+
+  // The word routines look at ItemText for what stands before the caret, so
+  // it holds the topic as the pane shows it, not as stored with its marks.
+  // A topic's lines begin with their first word (a lesson's begin with a
+  // sentence marker and a Tab, which a click just after a line end steps
+  // over), so its line ends are read as the word breaks they are.
+  g.ItemText = rvp2.Text();
+  std::replace(g.ItemText.begin(), g.ItemText.end(), kCR, ' ');
 }
 
 void RenderVanPhamLesson(const Bytes& text) {
@@ -316,6 +343,7 @@ void ClearVanPhamMarks() {
   // The index as the section opened it: the marked lines lose their colour.
   platform::RichTextBox& rvp1 = E().RVP1;
   rvp1.SetText("");
+  PrepareIndexPane(rvp1, g.ButtonFontSize == 13);
   rvp1.SetSelColor(kBodyColor);
   if (g.ButtonFontSize == 13) rvp1.SetSelBold(true);
   rvp1.SetSelText(g.VanPhamIndexText);

@@ -46,7 +46,8 @@ void ReadVanPhamOffsets();
 void BuildVanPhamIndex();
 // Formats the heading lines of RVP1: bold, &H393971, three points larger.
 void FormatVanPhamHeadings();
-// Reads topic n (1 to 357) into ItemText and renders it into RVP2.
+// Reads topic n (1 to 357) and renders it into RVP2; ItemText then holds
+// the text the pane shows, its line ends as blanks.
 void ShowVanPhamLesson(int n);
 // Writes a topic text (as read, with the leading "_") into RVP2 with its
 // mark-up, and formats its title line.

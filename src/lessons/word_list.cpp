@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "core/coded_store.h"
@@ -81,31 +82,18 @@ Bytes ListBytes() { return ListBytes(V().VocabList, G().ChosenCount); }
 
 constexpr const char* kWordFileName = "\\data.c";
 
-// Runs a write of "\data.c"; a write that fails (refused by the system: a
-// full disk, a read-only folder) is told to the learner and gives false.
-template <class Write>
-bool TryWrite(Write&& write) {
-  try {
-    write();
-  } catch (const platform::PlatformError& e) {
-    TellWriteRefused(kWordFileName, e);
-    return false;
-  }
-  return true;
+// Runs a write of "\data.c" through the one procedure for the learner's
+// files: a refused write is told, every time (it loses a word), and gives
+// false.
+bool TryWordFileWrite(const std::function<void()>& write) {
+  return TryWrite(kWordFileName, TellRefusal::kEveryTime, write);
 }
 
 // Replaces "\data.c" by the given bytes. The new list goes to a temporary
-// file that replaces the old one only once it is complete, so a refused
-// write leaves the old file whole (and gives false); the open file number
-// then follows the new file.
-bool ReplaceWordFile(const Bytes& all) {
-  const Bytes path = AppFile(kWordFileName);
-  if (!TryWrite([&] { platform::WriteFileAtomically(path, all); })) return false;
-  platform::FileTable& files = platform::Runtime::Get().files();
-  files.Close(kFileWordList);
-  files.Open(kFileWordList, path, kRecordLength);
-  return true;
-}
+// file that replaces the old one only once it is complete, and the open file
+// number goes on with the new file without opening it again; a refused
+// write leaves the old file whole and open (and gives false).
+bool ReplaceWordFile(const Bytes& all) { return TryWordFileWrite([&] { WordFile().Replace(all); }); }
 
 // The number of CRs before character pos (from 0) of a text, plus 1: the
 // list line that holds the character, whatever the pane's width makes of it
@@ -168,7 +156,7 @@ void AddChosenWord() {
   // over an open lesson and a crash. A word the file refuses is not kept in
   // memory either, so the list never shows a word that is not stored.
   const std::int32_t count = g.ChosenCount + 1;
-  if (!TryWrite([&] { WordFile().PutRecord(count, EncodeRecord(entry)); })) return;
+  if (!TryWordFileWrite([&] { WordFile().PutRecord(count, EncodeRecord(entry)); })) return;
   v.ChosenDirty = true;
   g.ChosenCount = count;
   v.VocabList.resize(static_cast<std::size_t>(count) + 2);

@@ -174,6 +174,23 @@ void TidyWordLine(RichTextBox& pane) {
   SelectInText(pane, sel_start - dropped_before_sel, sel_length);
 }
 
+// Grades an exercise's word-order question, once while it is on show: right
+// as soon as its line is complete before the answer is shown (a line whose
+// words cannot be out of order is complete as it is set up), wrong when the
+// answer comes first. A right answer counts under the engine's rule of one
+// point per question and run; a lesson's sentences are not graded.
+void GradeXepTuQuestion() {
+  Globals& g = G();
+  const WordOrderVars& v = WordOrder();
+  if (!g.XTQuestion || g.AnswerState != 0) return;
+  if (v.XTAnswerShown) {
+    g.AnswerState = -1;
+  } else if (g.XTWordMode && !v.XTLine.empty() && v.XTPrefixLen == static_cast<std::int32_t>(v.XTLine.size())) {
+    g.AnswerState = 1;
+    CountCorrect();
+  }
+}
+
 }  // namespace
 
 WordOrderVars& WordOrder() { return ModuleVars<WordOrderVars>(); }
@@ -221,6 +238,7 @@ void NewXepTuQuestion(RichTextBox& pane) {
   pane.SetSelText("\r\r\r");
   AppendBackNext(pane);
   pane.SetSelStart(caret);
+  GradeXepTuQuestion();
 }
 
 void ShuffleXepTuWords() {
@@ -313,6 +331,7 @@ void MoveXepTuWord(RichTextBox& pane) {
     v.XTLineSaved = v.XTLine;
   }
   MarkXepTuPrefix(pane);
+  GradeXepTuQuestion();
 }
 
 void ResetXepTuLine(RichTextBox& pane) {
@@ -328,7 +347,15 @@ bool XepTuTakesBlank(RichTextBox& pane) {
   // A blank never replaces text: a word selected for look-up stays.
   pane.SetSelLength(0);
   const long long caret = pane.SelStart();
-  if (!G().XTWordMode || caret < v.XTLineStart || caret > v.XTLineStart + PaneLineLength(pane)) return false;
+  const long long line_end = v.XTLineStart + PaneLineLength(pane);
+  if (!G().XTWordMode || caret < v.XTLineStart || caret > line_end) return false;
+  // Inside a word a blank would split it into two pieces that the answer
+  // does not hold, so that neither could ever be carried: it is refused.
+  // Between words it only widens the gap, which the next carry tidies.
+  if (caret > v.XTLineStart && caret < line_end) {
+    const Bytes around = platform::Mid(pane.Text(), caret, 2);
+    if (around.size() == 2 && around[0] != ' ' && around[1] != ' ') return false;
+  }
   // The blank lengthens the line and pushes the <Back> <Next> line on.
   MoveBackNextZones(1);
   return true;
@@ -347,6 +374,7 @@ void ShowXepTuAnswer(RichTextBox& pane) {
   pane.SetSelText("\r\r" + v.XTSentence);
   v.XTAnswerShown = true;
   g.WordOrderCount = 2;
+  GradeXepTuQuestion();
 }
 
 void NextXepTuQuestion(RichTextBox& pane) {

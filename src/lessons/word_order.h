@@ -37,7 +37,8 @@ struct WordOrderVars {
 WordOrderVars& WordOrder();
 
 // Picks the next sentence (with at least 3 blanks, at most 20 tries) and
-// writes its question into the pane.
+// writes its question into the pane. An exercise's question whose line is
+// right as it is set up is answered right at once.
 void NewXepTuQuestion(platform::RichTextBox& pane);
 // Shuffles the words of XTSentence into XTLine (the first word stays first,
 // and the line never begins like the sentence). A word keeps its letters,
@@ -49,16 +50,20 @@ std::int16_t XepTuCorrectPrefix();
 // Colours the correct beginning blue and puts the caret after it.
 void MarkXepTuPrefix(platform::RichTextBox& pane);
 // Carries the selected word (CurWord) to the end of the correct beginning;
-// a move that does not lengthen it is undone.
+// a move that does not lengthen it is undone. The move that completes the
+// line of an exercise's question answers it right (and counts it), unless
+// its answer was shown first.
 void MoveXepTuWord(platform::RichTextBox& pane);
 // Puts the last accepted word line back, in place of the line the pane
 // holds (up to its CR), whatever blanks were typed into it.
 void ResetXepTuLine(platform::RichTextBox& pane);
 // Space typed in the pane: drops the selection, so that the blank never
 // replaces text, and tells whether the blank may go in at the caret: only
-// on the word line, whose length the program then reckons with.
+// on the word line and never inside a word, and the program then reckons
+// with the line's new length.
 bool XepTuTakesBlank(platform::RichTextBox& pane);
-// Appends the sentence (after a red "!" when the line is not right yet).
+// Appends the sentence (after a red "!" when the line is not right yet). An
+// exercise's question not answered right before is answered wrong.
 void ShowXepTuAnswer(platform::RichTextBox& pane);
 // Goes on to another sentence (<Next>, <Back>).
 void NextXepTuQuestion(platform::RichTextBox& pane);

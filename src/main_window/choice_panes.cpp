@@ -86,17 +86,20 @@ void RABCD_KeyUp(int& /*key_code*/, int shift) {
   if (shift != kCtrlMask) EndTraTuRDOS(e.RABCD);
 }
 
-void RABCD_MouseDown(int button, int /*shift*/, double /*x*/, double /*y*/) {
+void RABCD_MouseDown(int button, int /*shift*/, double x, double y) {
+  BeginQuestionPress(E().RABCD, button, x, y);
   if (button == kRightButton) HideRHD();
 }
 
-void RABCD_MouseMove(int /*button*/, int /*shift*/, double x, double y) {
+void RABCD_MouseMove(int button, int /*shift*/, double x, double y) {
   FormE& e = E();
-  if (!e.RHD.Visible() && e.RHDBT.Visible()) {
-    HoverLeaveRHDBT(e.RABCD, x, y);
-  } else if (e.RHD.Visible()) {
-    HoverLeaveRHD(e.RABCD, x, y);
-  }
+  MoveOverQuestion(e.RABCD, button, x, y, [&] {
+    if (!e.RHD.Visible() && e.RHDBT.Visible()) {
+      HoverLeaveRHDBT(e.RABCD, x, y);
+    } else if (e.RHD.Visible()) {
+      HoverLeaveRHD(e.RABCD, x, y);
+    }
+  });
 }
 
 void RABCD_MouseUp(int button, int /*shift*/, double x, double y) {
@@ -164,19 +167,22 @@ void Rsai_KeyUp(int& key_code, int shift) {
     EndTraTuRDOS(e.Rsai);
 }
 
-void Rsai_MouseDown(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {
+void Rsai_MouseDown(int button, int /*shift*/, double x, double y) {
+  BeginQuestionPress(E().Rsai, button, x, y);
   HideRHD();
   BoChonSai();
 }
 
-void Rsai_MouseMove(int /*button*/, int /*shift*/, double x, double y) {
+void Rsai_MouseMove(int button, int /*shift*/, double x, double y) {
   const Globals& g = G();
   FormE& e = E();
-  if ((!e.RHD.Visible() && e.RHDBT.Visible()) || !g.HighlightedText.empty()) {
-    HoverLeaveRHDBT(e.Rsai, x, y);
-  } else if (e.RHD.Visible()) {
-    HoverLeaveRHD(e.Rsai, x, y);
-  }
+  MoveOverQuestion(e.Rsai, button, x, y, [&] {
+    if ((!e.RHD.Visible() && e.RHDBT.Visible()) || !g.HighlightedText.empty()) {
+      HoverLeaveRHDBT(e.Rsai, x, y);
+    } else if (e.RHD.Visible()) {
+      HoverLeaveRHD(e.Rsai, x, y);
+    }
+  });
 }
 
 void Rsai_MouseUp(int button, int /*shift*/, double x, double y) {

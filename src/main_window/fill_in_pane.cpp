@@ -41,6 +41,10 @@ bool BaseWordPromptApplies(std::int32_t pos) {
   return InBlank(pos) && g.BaseWordCount > 0 && !g.RightClickPending && !AnswersShown();
 }
 
+// A character of one of the question's blanks (not the empty code past the
+// end of CodeMask).
+bool OnBlank(std::int32_t pos) { return CodeAt(pos) != '@' && CodeAt(pos) != '\0'; }
+
 bool PastHeading(std::int32_t pos) { return pos > static_cast<std::int32_t>(G().QHeading.size()); }
 
 void HideRDOS() {
@@ -140,10 +144,11 @@ void RDT_KeyPress(int& key_ascii) {
     return;
   }
   // Overwrite: the typed character takes the place of the one after the
-  // caret, so a blank keeps its length.
-  rdt.SetSelText(key == ' ' ? Bytes("_") : Bytes(1, static_cast<char>(key)));
+  // caret, so a blank keeps its length, and takes that character's look. An
+  // insert would take the look of the character before the caret, which at
+  // a blank's first position is the fixed text before the blank.
   rdt.SetSelLength(1);
-  rdt.SetSelText("");
+  rdt.SetSelText(key == ' ' ? Bytes("_") : Bytes(1, static_cast<char>(key)));
   rdt.SetSelUnderline(true);
   key_ascii = 0;
 }
@@ -156,19 +161,22 @@ void RDT_KeyUp(int& key_code, int shift) {
   if (key_code == vk::kUp || key_code == vk::kDown) EndTraTuRDOS(e.RDT);
 }
 
-void RDT_MouseDown(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {
+void RDT_MouseDown(int button, int /*shift*/, double x, double y) {
+  BeginQuestionPress(E().RDT, button, x, y);
   HideRHD();
   if (!G().HighlightedText.empty()) UnhighlightWord(E().RDT);
 }
 
-void RDT_MouseMove(int /*button*/, int /*shift*/, double x, double y) {
+void RDT_MouseMove(int button, int /*shift*/, double x, double y) {
   const Globals& g = G();
   FormE& e = E();
-  if ((!e.RHD.Visible() && e.RHDBT.Visible()) || !g.HighlightedText.empty()) {
-    HoverLeaveRHDBT(e.RDT, x, y);
-  } else if (e.RHD.Visible()) {
-    HoverLeaveRHD(e.RDT, x, y);
-  }
+  MoveOverQuestion(e.RDT, button, x, y, [&] {
+    if ((!e.RHD.Visible() && e.RHDBT.Visible()) || !g.HighlightedText.empty()) {
+      HoverLeaveRHDBT(e.RDT, x, y);
+    } else if (e.RHD.Visible()) {
+      HoverLeaveRHD(e.RDT, x, y);
+    }
+  });
 }
 
 void RDT_MouseUp(int button, int /*shift*/, double x, double y) {
@@ -177,7 +185,7 @@ void RDT_MouseUp(int button, int /*shift*/, double x, double y) {
   RichTextBox& rdt = e.RDT;
   const std::optional<std::int32_t> at = BeginQuestionRelease(rdt, button, x, y, ReleaseTakesDown::kHintBox);
   if (!at) return;
-  const std::int32_t pos = *at;
+  std::int32_t pos = *at;
   const bool left = button == kLeftButton;
   // The release of the left click that a right click made: the hint there.
   if (left && g.RightClickPending && PastHeading(pos)) {
@@ -188,12 +196,24 @@ void RDT_MouseUp(int button, int /*shift*/, double x, double y) {
   if (StepThroughExercise(rdt, button, pos)) return;
   if (e.RHD.Visible()) HideRHD();
   if (!left) return;
+  // A click on a blank's right end leaves the caret after the blank, where
+  // every letter would fall on fixed text: the caret goes back onto the
+  // blank's last character, which the next letter overwrites.
+  if (!AnswersShown() && !g.RightClickPending && !OnBlank(pos) && OnBlank(pos - 1)) {
+    --pos;
+    rdt.SetSelStart(pos - 1);
+    g.CaretPos = pos - 1;
+  }
+  // A click at a blank's left end leaves the caret on its first character,
+  // with fixed text before it: that is a click on the blank, not on the
+  // word before it, so nothing is selected there (a selection would swallow
+  // every key and Enter).
   if (BaseWordPromptApplies(pos)) {
     ShowBaseWordPrompt(pos);
-  } else if (AnswersShown() && !g.RightClickPending && PastHeading(pos) && CodeAt(pos - 1) != '@') {
+  } else if (AnswersShown() && !g.RightClickPending && PastHeading(pos) && (CodeAt(pos - 1) != '@' || OnBlank(pos))) {
     HoverBlank(pos, rdt);
     g.RightClickPending = false;
-  } else if (PastHeading(pos) && CodeAt(pos - 1) == '@') {
+  } else if (PastHeading(pos) && CodeAt(pos - 1) == '@' && !OnBlank(pos)) {
     g.LookupText.clear();
     SelectWord(rdt);
     const Bytes w = platform::Trim(rdt.SelText());

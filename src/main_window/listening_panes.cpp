@@ -182,14 +182,18 @@ void RN2_MouseUp(int button, int /*shift*/, double x, double y) {
     const int caret = rn2.SelStart();
     return r.RightChoiceStart <= caret && caret <= r.RightChoiceEnd;
   };
-  if (!r.Transcript.empty() && on_right_choice()) {
+  // The right button's press replays the sentence, as the key help offers;
+  // its release answers nothing, so that a replay before answering keeps
+  // the item's point.
+  const bool answers = button != kRightButton;
+  if (answers && !r.Transcript.empty() && on_right_choice()) {
     RevealTranscript();
     if (g.AnswerState == 0) {
       g.AnswerState = 1;
       CountListeningCorrect();
     }
   }
-  if (!r.Transcript.empty() && g.CaretPos > 0 && !on_right_choice()) {
+  if (answers && !r.Transcript.empty() && g.CaretPos > 0 && !on_right_choice()) {
     GreySegmentAtCaret();
     g.AnswerState = -1;
   }

@@ -122,8 +122,9 @@ void OpenSoundSettings() {
   ShowAmThanhSettings();
 }
 
-// The study guide. A guide missing from the folder is told in a short
-// message and nothing opens; the learner can go on with the rest.
+// The study guide. A guide missing from the folder, empty, or one that does
+// not read (damaged, unreadable) is told in a short message naming it, and
+// nothing opens; the learner can go on with the rest.
 void OpenStudyGuide() {
   const Globals& g = G();
   FormE& e = E();
@@ -134,8 +135,7 @@ void OpenStudyGuide() {
   const Bytes guide = AppFile("\\readme.rtf");
   try {
     e.Rcachhoc.SetFileName(guide);
-  } catch (const platform::PlatformError& err) {
-    if (err.kind() != platform::ErrorKind::kFileNotFound) throw;
+  } catch (const platform::PlatformError&) {
     ShowMissingFile("readme.rtf");
     return;
   }

@@ -16,10 +16,63 @@ namespace lumeran {
 using platform::kLeftButton;
 using platform::kRightButton;
 
+namespace {
+
+struct QuestionClickVars {
+  // Where the last move put the pointer, when its steps changed what lay
+  // there, and the position (caret + 1) that lay there before.
+  const RichTextBox* MovePane = nullptr;
+  double MoveX = 0, MoveY = 0;
+  std::int32_t MovePos = 0;
+  // The pane and position (caret + 1) of the left press not yet released.
+  const RichTextBox* PressPane = nullptr;
+  std::int32_t PressPos = 0;
+  // The press of the release under way, taken by BeginQuestionRelease.
+  std::optional<std::int32_t> ReleasePressPos;
+};
+QuestionClickVars& V() { return ModuleVars<QuestionClickVars>(); }
+
+}  // namespace
+
+void MoveOverQuestion(RichTextBox& pane, int buttons, double x, double y, const std::function<void()>& steps) {
+  QuestionClickVars& v = V();
+  // What a move changed under the pointer holds while the pointer stays
+  // there; a move with a button down drags, and only the pointer's way to
+  // a press counts.
+  if (v.MovePane != &pane || v.MoveX != x || v.MoveY != y || buttons != 0) v.MovePane = nullptr;
+  if (buttons != 0) {
+    steps();
+    return;
+  }
+  const int before = pane.CaretAtPoint(x, y);
+  steps();
+  if (pane.CaretAtPoint(x, y) == before) return;
+  v.MovePane = &pane;
+  v.MoveX = x;
+  v.MoveY = y;
+  v.MovePos = before + 1;
+}
+
+void BeginQuestionPress(RichTextBox& pane, int button, double x, double y) {
+  QuestionClickVars& v = V();
+  const bool moved_here = v.MovePane == &pane && v.MoveX == x && v.MoveY == y;
+  v.MovePane = nullptr;
+  v.PressPane = nullptr;
+  if (button != kLeftButton) return;
+  v.PressPane = &pane;
+  v.PressPos = moved_here ? v.MovePos : pane.CaretAtPoint(x, y) + 1;
+}
+
 std::optional<std::int32_t> BeginQuestionRelease(RichTextBox& pane, int button, double x, double y,
                                                  ReleaseTakesDown takes_down, std::int32_t inert) {
   Globals& g = G();
   FormE& e = E();
+  QuestionClickVars& v = V();
+  // Each press serves one release: a release without a press of its own
+  // (the end of a double click) tests the caret.
+  v.ReleasePressPos.reset();
+  if (button == kLeftButton && v.PressPane == &pane) v.ReleasePressPos = v.PressPos;
+  if (button == kLeftButton) v.PressPane = nullptr;
   g.MouseX = x;
   g.MouseY = y;
   g.CaretPos = pane.SelStart();
@@ -45,6 +98,7 @@ std::optional<std::int32_t> BeginQuestionRelease(RichTextBox& pane, int button, 
 bool StepThroughExercise(RichTextBox& pane, int button, std::int32_t pos) {
   Globals& g = G();
   if (button != kLeftButton) return false;
+  pos = V().ReleasePressPos.value_or(pos);
   if (InNextZone(pos)) {
     g.NavDir = 0;
     EndTraTuRDOS(pane);

@@ -1,11 +1,13 @@
-// The steps that the MouseUp of the question panes (fill-in RDT, multiple
-// choice RABCD, find the error Rsai, and word order Rxep) share: the
-// release recorded, the right click handed over to a simulated left click,
-// what stands over the pane taken down, and <Next> and <Back> of the
-// closing line. Each pane's own steps follow in its handler.
+// The steps that the mouse events of the question panes (fill-in RDT,
+// multiple choice RABCD, find the error Rsai, and word order Rxep) share:
+// what lay under the pointer when it got somewhere and when a button went
+// down, the release recorded, the right click handed over to a simulated
+// left click, what stands over the pane taken down, and <Next> and <Back>
+// of the closing line. Each pane's own steps follow in its handler.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -18,6 +20,24 @@ namespace lumeran {
 // fill-in, multiple-choice and find-the-error panes) or the word pop-up
 // (the word-order pane).
 enum class ReleaseTakesDown { kHintBox, kWordPopup };
+
+// A question pane's MouseMove, its own `steps` run inside. When they change
+// what lies under the pointer (the pointer leaving the square around the
+// last click takes a bold answer away, and the text flows back), the
+// position the pointer stood on before them is kept for a press that
+// follows at that very point: the learner pressed on what the pane showed
+// when the pointer got there (a pointer put somewhere raises a move just
+// before the press).
+void MoveOverQuestion(platform::RichTextBox& pane, int buttons, double x, double y,
+                      const std::function<void()>& steps);
+
+// The beginning of a question pane's MouseDown, before its own steps: the
+// position (caret + 1) that a left press puts under the pointer is noted,
+// in the text as laid out before those steps may redraw it (a part or an
+// answer losing its bold lets the text flow back and moves the closing
+// line), or as kept by MoveOverQuestion. The release that follows tests
+// <Back> and <Next> there.
+void BeginQuestionPress(platform::RichTextBox& pane, int button, double x, double y);
 
 // The beginning of a question pane's MouseUp. The pointer (MouseX, MouseY)
 // and the caret (CaretPos) are recorded, and the pane position, caret + 1,
@@ -34,8 +54,9 @@ std::optional<std::int32_t> BeginQuestionRelease(platform::RichTextBox& pane, in
 
 // A left release on "<Next>" or "<Back>" of the closing line goes on
 // through the exercise: the next question, or (each <Back> since the last
-// <Next>) the same question afresh, then the ones before it. Returns
-// whether pos (caret + 1) was on either word.
+// <Next>) the same question afresh, then the ones before it. The word is
+// the one the press noted by BeginQuestionPress stood on, or, for a release
+// without one, the one at pos (caret + 1). Returns whether it was either.
 bool StepThroughExercise(platform::RichTextBox& pane, int button, std::int32_t pos);
 
 }  // namespace lumeran

@@ -18,14 +18,10 @@ void StepExitCounter() {
     g.ExitCounter = 1;
 }
 
-// The run counter goes into record 6. A file error here must not keep the
-// learner from quitting, so it is ignored in both quit paths.
-void WriteRunCounter() {
-  try {
-    WriteSetting(kKcuRunCounter, G().ExitCounter);
-  } catch (const std::exception&) {
-  }
-}
+// The run counter goes into record 6. A refused write must not keep the
+// learner from quitting, nor hold the leaving learner with a message about a
+// counter that nothing reads: it is not told.
+void WriteRunCounter() { SaveSetting(kKcuRunCounter, G().ExitCounter, TellRefusal::kNever); }
 
 }  // namespace
 

@@ -16,8 +16,9 @@ void ExitRAmThanh() {
   const Globals& g = G();
   FormE& e = E();
   // A settings file that cannot be written (a read-only folder, a full
-  // disk) keeps the choices for this run only: the first refused write is
-  // told and ends the writing, and the pane closes as usual.
+  // disk) keeps the choices for this run only: the first refused write ends
+  // the writing (and is told when no refusal of the file was told this run),
+  // and the pane closes as usual.
   if (SaveSetting(kKcuSoundOn, g.SoundOn)) SaveSetting(kKcuSpeechSpeed, g.SpeechSpeed);
   ClosePane(e.RAmthanh, e.Frame1);
   try {

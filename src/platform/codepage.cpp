@@ -167,6 +167,10 @@ std::optional<Bytes> Utf8ToX1(std::string_view utf8, char32_t* bad_char, std::si
   return out;
 }
 
+QString SystemToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QString VniToQString(std::string_view bytes) {
   const VniTable& t = Vni();
   QString out;

@@ -37,6 +37,11 @@ std::optional<Bytes> Utf8ToX1(std::string_view utf8, char32_t* bad_char = nullpt
 // Appends the UTF-8 form of one Unicode character.
 void AppendUtf8(std::string& out, char32_t c);
 
+// A text of the system's own (a file or folder name as the file system
+// spells it, the system's reason for a failure) as Unicode: UTF-8, as the
+// system writes names.
+QString SystemToQString(std::string_view text);
+
 // A VNI caption as Unicode: compose pairs first, then single letters, else the
 // byte as Latin-1.
 QString VniToQString(std::string_view bytes);

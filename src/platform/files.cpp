@@ -1,9 +1,10 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
+#include <linux/magic.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "platform/errors.h"
@@ -100,9 +103,20 @@ void Kill(std::string_view program_path) {
        "cannot delete", err);
 }
 
-void WriteFileAtomically(std::string_view program_path, std::string_view bytes) {
-  const auto path = ResolvePath(program_path);
-  std::string tmpl = path.string() + ".tmp-XXXXXX";
+namespace {
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+bool IsTagChar(unsigned char c) { return std::isalnum(c) != 0 || c == '.' || c == '_' || c == '-'; }
+
+// Writes `bytes` to a new temporary file of the target, syncs it and renames
+// it over the target. Returns the temporary file's descriptor, open for
+// reading and writing and now the target's, when `keep`; otherwise -1. On
+// failure nothing is left behind and kFileIo is thrown.
+int ReplaceThroughTemporary(const std::filesystem::path& path, std::string_view bytes, bool keep) {
+  std::string tmpl = path.string() + ".tmp-" + MachineTag() + "-XXXXXX";
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) Fail(ErrorKind::kFileIo, path, "cannot create a temporary file for", errno);
 
@@ -112,38 +126,92 @@ void WriteFileAtomically(std::string_view program_path, std::string_view bytes) 
   const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
 
   int err = 0;
-  if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes.data(), bytes.size(), 0) ||
-      ::fsync(fd) != 0) {
-    err = errno;
-  }
-  if (::close(fd) != 0 && err == 0) err = errno;
+  if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes.data(), bytes.size(), 0) || ::fsync(fd) != 0) err = errno;
+  if (!keep && ::close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && ::rename(tmpl.c_str(), path.c_str()) != 0) err = errno;
   if (err != 0) {
+    if (keep) ::close(fd);
     ::unlink(tmpl.c_str());
     Fail(ErrorKind::kFileIo, path, "cannot write", err);
   }
   // Make the rename itself durable.
-  const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
+  return keep ? fd : -1;
 }
 
-void RemoveLeftoverTemporaries(std::string_view program_path) {
+// The options of the mount that holds an open file, the mount's own and its
+// file system's, comma-separated; empty when they cannot be found.
+std::string MountOptionsOf(int fd) {
+  struct statx stx {};
+  if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &stx) != 0 || (stx.stx_mask & STATX_MNT_ID) == 0) return {};
+  std::ifstream in("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(in, line)) {
+    // "ID PARENT MAJ:MIN ROOT POINT OPTIONS [FIELDS...] - TYPE SOURCE SUPEROPTIONS"
+    std::istringstream fields(line);
+    unsigned long long id = 0;
+    if (!(fields >> id) || id != stx.stx_mnt_id) continue;
+    std::string parent, device, root, point, options, word;
+    fields >> parent >> device >> root >> point >> options;
+    while (fields >> word && word != "-") {
+    }
+    std::string type, source, super_options;
+    fields >> type >> source >> super_options;
+    return options + "," + super_options;
+  }
+  return {};
+}
+
+bool HasOption(std::string_view options, std::string_view wanted) {
+  std::size_t from = 0;
+  while (from <= options.size()) {
+    const std::size_t to = std::min(options.find(',', from), options.size());
+    if (options.substr(from, to - from) == wanted) return true;
+    from = to + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string MachineTag() {
+  char name[256] = {};
+  std::string tag;
+  if (::gethostname(name, sizeof name - 1) == 0) tag = name;
+  for (char& c : tag)
+    if (!IsTagChar(static_cast<unsigned char>(c))) c = '_';
+  if (tag.size() > 40) tag.resize(40);
+  return tag.empty() ? "host" : tag;
+}
+
+void WriteFileAtomically(std::string_view program_path, std::string_view bytes) {
+  ReplaceThroughTemporary(ResolvePath(program_path), bytes, false);
+}
+
+void RemoveLeftoverTemporaries(std::string_view program_path, Leftovers which) {
   const auto path = ResolvePath(program_path);
   const std::string prefix = path.filename().string() + ".tmp-";
-  const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  // The names mkostemp gives: the prefix and six letters or digits.
-  auto is_temporary = [&prefix](const std::string& name) {
-    return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                       [](unsigned char c) { return std::isalnum(c) != 0; });
+  const std::string mine = MachineTag();
+  // The names a replacement gives: the prefix, a machine's name and "-"
+  // (none before the machines were named), and the six letters or digits of
+  // mkostemp.
+  auto is_temporary = [&](const std::string& name) {
+    if (name.size() < prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string rest = name.substr(prefix.size());
+    if (!std::all_of(rest.end() - 6, rest.end(), [](unsigned char c) { return std::isalnum(c) != 0; })) return false;
+    if (rest.size() == 6) return which == Leftovers::kAll;
+    if (rest.size() < 8 || rest[rest.size() - 7] != '-') return false;
+    const std::string tag = rest.substr(0, rest.size() - 7);
+    if (!std::all_of(tag.begin(), tag.end(), [](unsigned char c) { return IsTagChar(c); })) return false;
+    return which == Leftovers::kAll || tag == mine;
   };
   std::error_code ec;
   std::vector<std::filesystem::path> leftovers;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(FolderOf(path), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code type_ec;
     if (is_temporary(it->path().filename().string()) && it->is_regular_file(type_ec) && !it->is_symlink(type_ec))
       leftovers.push_back(it->path());
@@ -189,27 +257,78 @@ LargeBytes ReadWholeFile(std::string_view program_path) {
 
 // ---- FolderLock --------------------------------------------------------------
 
-FolderLock::Outcome FolderLock::Lock(std::string_view program_path) {
+namespace {
+// Far past every record of the settings file, so that a server that enforces
+// byte-range locks (SMB) never refuses a read or write of a record for it.
+constexpr off_t kLockedByte = off_t{1} << 30;
+}  // namespace
+
+FolderLock::Reach FolderLock::ReachOf(long long fs_type, std::string_view options) {
+  switch (static_cast<std::uint32_t>(fs_type)) {
+    case NFS_SUPER_MAGIC:
+      // The client keeps the locks itself when told so.
+      return HasOption(options, "nolock") || HasOption(options, "local_lock=posix") ||
+                     HasOption(options, "local_lock=all")
+                 ? Reach::kThisMachine
+                 : Reach::kEveryMachine;
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+      return HasOption(options, "nobrl") ? Reach::kThisMachine : Reach::kEveryMachine;
+    // Network and cluster file systems whose locks this program cannot know
+    // to reach the other machines: FUSE (sshfs keeps them on this machine),
+    // the old smbfs, 9P, AFS, Coda, NCP, Ceph, GFS2, OCFS2, OrangeFS, Lustre.
+    case FUSE_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case V9FS_MAGIC:
+    case AFS_SUPER_MAGIC:
+    case CODA_SUPER_MAGIC:
+    case NCP_SUPER_MAGIC:
+    case 0x00C36400:  // Ceph
+    case 0x01161970:  // GFS2
+    case OCFS2_SUPER_MAGIC:
+    case 0x19830326:  // OrangeFS
+    case 0x0BD00BD0:  // Lustre
+      return Reach::kThisMachine;
+    default:
+      return Reach::kEveryMachine;
+  }
+}
+
+FolderLock::Outcome FolderLock::Lock(std::string_view program_path, bool create) {
   if (fd_ >= 0) return Outcome::kHeld;
   const auto path = ResolvePath(program_path);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
   if (fd < 0) return Outcome::kUnavailable;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Outcome::kUnavailable;
+  }
+  struct flock byte {};
+  byte.l_type = F_WRLCK;
+  byte.l_whence = SEEK_SET;
+  byte.l_start = kLockedByte;
+  byte.l_len = 1;
   int rc;
   do {
-    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    rc = ::fcntl(fd, F_OFD_SETLK, &byte);
   } while (rc != 0 && errno == EINTR);
-  if (rc == 0) {
-    fd_ = fd;
-    return Outcome::kHeld;
+  if (rc != 0) {
+    const int err = errno;
+    ::close(fd);
+    return err == EAGAIN || err == EACCES ? Outcome::kHeldElsewhere : Outcome::kUnavailable;
   }
-  const int err = errno;
-  ::close(fd);
-  return err == EWOULDBLOCK ? Outcome::kHeldElsewhere : Outcome::kUnavailable;
+  struct statfs fs {};
+  fd_ = fd;
+  reach_ = ::fstatfs(fd, &fs) == 0 ? ReachOf(static_cast<long long>(fs.f_type), MountOptionsOf(fd))
+                                   : Reach::kThisMachine;
+  return Outcome::kHeld;
 }
 
 void FolderLock::Release() {
-  if (fd_ >= 0) ::close(fd_);  // closing the last descriptor drops the lock
+  if (fd_ >= 0) ::close(fd_);  // closing its only descriptor drops the lock
   fd_ = -1;
+  reach_ = Reach::kNone;
 }
 
 // ---- RecordFile ------------------------------------------------------------
@@ -258,6 +377,20 @@ void RecordFile::Open(std::string_view program_path, int record_length, Missing 
   length_ = static_cast<long long>(st.st_size);
   eof_ = false;
   path_ = path;
+  blocks_.clear();
+  blocks_.resize(static_cast<std::size_t>((length_ + kBlockSize - 1) / kBlockSize));
+}
+
+void RecordFile::Replace(std::string_view bytes) {
+  CheckOpen();
+  const int fd = ReplaceThroughTemporary(path_, bytes, true);
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+  absent_ = false;
+  // As Open: a file this program may not write refuses writes.
+  read_only_error_ = ::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+  length_ = static_cast<long long>(bytes.size());
+  eof_ = false;
   blocks_.clear();
   blocks_.resize(static_cast<std::size_t>((length_ + kBlockSize - 1) / kBlockSize));
 }

@@ -44,42 +44,79 @@ void Kill(std::string_view program_path);
 // Writes `bytes` to a temporary file in the target's folder, syncs it to disk
 // and renames it over the target, so the target holds either its old content
 // or the complete new one, never a part. kFileIo on failure (no temporary file
-// is left behind then).
+// is left behind then). The temporary file is named as the target followed by
+// ".tmp-", this machine's name (MachineTag), "-" and six letters or digits.
 void WriteFileAtomically(std::string_view program_path, std::string_view bytes);
 
-// Removes what WriteFileAtomically leaves of the target's temporary files
-// when the program is stopped before its rename (killed, power lost): the
-// regular files in the target's folder named as the target followed by
-// ".tmp-" and six letters or digits. The target itself and every other name
-// stay. A leftover that cannot be removed stays too (no error). Run it only
-// while no other program may be writing the target (see FolderLock).
-void RemoveLeftoverTemporaries(std::string_view program_path);
+// This machine's name as the temporary files carry it: the host name with
+// every character other than a letter, a digit, '.', '_' or '-' turned into
+// '_', at most 40 characters ("host" when the system gives none).
+std::string MachineTag();
 
-// An advisory lock on a folder, held from Lock until the object is destroyed
-// or Release: one program at a time may hold it. It is held on an open
-// descriptor of the folder itself, so no file is created for it, the system
-// drops it when the holder ends however it ends (a crash, a kill), and the
-// programs the holder starts do not inherit it.
+// Which temporary files of a target a start may take for leftovers.
+enum class Leftovers {
+  kAll,            // every one, whoever made it (no other program can be writing the target)
+  kThisMachines,   // only those named with this machine's name
+};
+
+// Removes what WriteFileAtomically (or RecordFile::Replace) leaves of the
+// target's temporary files when the program is stopped before its rename
+// (killed, power lost): the regular files in the target's folder named as
+// the target followed by ".tmp-", a machine's name and "-" (with kAll, also
+// without), and six letters or digits. The target itself and every other
+// name stay. A leftover that cannot be removed stays too (no error). Run it
+// only while no program that `which` takes in may be writing the target
+// (see FolderLock).
+void RemoveLeftoverTemporaries(std::string_view program_path, Leftovers which);
+
+// Keeps other programs out of a folder: an exclusive lock on one byte, far
+// past any record, of a file of the folder that is never renamed or
+// replaced, held from Lock until the object is destroyed or Release. It is
+// an open-file-description lock (fcntl F_OFD_SETLK), so the system drops it
+// when the holder ends however it ends (a crash, a kill), closing another
+// descriptor of the same file keeps it, the programs the holder starts do
+// not inherit it, and a network file system that keeps locks on its server
+// (NFS, SMB) forwards it there, so that programs on other machines see it.
 class FolderLock {
  public:
   enum class Outcome {
     kHeld,           // this object holds the lock
-    kHeldElsewhere,  // another open of the folder holds it: another program
-    kUnavailable,    // the folder cannot be opened or locked on this file system
+    kHeldElsewhere,  // another open of the file holds it: another program
+    kUnavailable,    // the file cannot be opened for writing (missing, a read-only
+                     // folder) or the file system gives no lock
+  };
+  // Which programs a lock held keeps out, by what the folder's file system
+  // does with locks.
+  enum class Reach {
+    kNone,          // no lock held
+    kThisMachine,   // only the programs of this machine: the file system keeps
+                    // locks on this machine (sshfs and other FUSE file systems,
+                    // NFS mounted nolock or local_lock, SMB mounted nobrl, other
+                    // network and cluster file systems)
+    kEveryMachine,  // every program that reaches the folder: a local disk (its
+                    // NFS and SMB servers lock the same files), or NFS or SMB
+                    // whose server keeps the locks
   };
   FolderLock() = default;
   ~FolderLock() { Release(); }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
-  // Tries once, without waiting. When this object already holds a lock it
-  // is kept and kHeld is returned.
-  Outcome Lock(std::string_view program_path);
+  // Tries once, without waiting, to lock the file `program_path`; with
+  // `create` a missing file is created empty. When this object already holds
+  // a lock it is kept and kHeld is returned.
+  Outcome Lock(std::string_view program_path, bool create);
   bool Held() const { return fd_ >= 0; }
+  Reach reach() const { return reach_; }
   void Release();
+
+  // What a lock reaches on a file system of the type statfs gives, mounted
+  // with these options (the mount's and the file system's, comma-separated).
+  static Reach ReachOf(long long fs_type, std::string_view mount_options);
 
  private:
   int fd_ = -1;
+  Reach reach_ = Reach::kNone;
 };
 
 // A random-access file of fixed-length records numbered from 1; record r
@@ -122,6 +159,18 @@ class RecordFile {
   // the folder.
   void Open(std::string_view program_path, int record_length, Missing missing = Missing::kCreate);
   void Close();
+
+  // Replaces the file by one that holds exactly `bytes`: they go to a
+  // temporary file in its folder (named as WriteFileAtomically names its
+  // own), synced to disk and renamed over the file, and the record file goes
+  // on with the new file through the temporary file's own descriptor, so
+  // nothing needs opening once the old file is gone. The new file keeps the
+  // old one's permissions; one this program may not write refuses writes as
+  // Open's does. kFileIo with the system's reason() when the system refuses
+  // any step (a full disk, a file-size limit, no descriptor left, a
+  // read-only folder): the old file stays whole and open, and no temporary
+  // file is left.
+  void Replace(std::string_view bytes);
   bool IsOpen() const { return fd_ >= 0 || absent_; }
 
   // The first 4 / 2 / 1 bytes of record `rec`.

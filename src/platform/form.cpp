@@ -86,6 +86,11 @@ QFont MakeFont(const Bytes& name, double size_points, bool bold) {
   return f;
 }
 
+double TextWidthInFont(const Bytes& font_name, double size_points, bool bold, const Bytes& text) {
+  const QFontMetricsF fm(MakeFont(font_name, size_points, bold));
+  return fm.horizontalAdvance(codepage::X1ToQString(text)) * kTwipsPerPixel;
+}
+
 // ---- Form ------------------------------------------------------------------------
 
 class FormWidget : public QWidget {
@@ -170,6 +175,11 @@ double Form::TextWidth(const Bytes& text) const {
     start = cr + (cr + 1 < text.size() && text[cr + 1] == '\n' ? 2 : 1);
   }
   return widest * kTwipsPerPixel;
+}
+
+double Form::SystemTextWidth(std::string_view system_text) const {
+  QFontMetricsF fm(MakeFont(font_name_, font_size_, font_bold_), w_);
+  return fm.horizontalAdvance(codepage::SystemToQString(system_text)) * kTwipsPerPixel;
 }
 
 double Form::TextHeight(const Bytes& text) const {

@@ -22,6 +22,9 @@ QColor ToQColor(Color c);
 // The Qt font for a program font name ("x1", "Vni-centur"): the program's
 // names are kept, a font with every Vietnamese letter draws them.
 QFont MakeFont(const Bytes& name, double size_points, bool bold);
+// The width in twips of one line of text (code-page bytes) in a program font,
+// as the panes draw it.
+double TextWidthInFont(const Bytes& font_name, double size_points, bool bold, const Bytes& text);
 
 // ---- the window ---------------------------------------------------------------
 
@@ -52,6 +55,9 @@ class Form : public Control {
   double ScaleHeight() const;
   // Text measurement in the form's font, in twips (code-page bytes).
   double TextWidth(const Bytes& text) const;
+  // The width of a text of the system's own (a file or folder name as the
+  // file system spells it, UTF-8) in the form's font, as a pane shows it.
+  double SystemTextWidth(std::string_view system_text) const;
   double TextHeight(const Bytes& text) const;
   Color BackColor() const { return back_color_; }
   void SetBackColor(Color c);

@@ -94,7 +94,17 @@ void RichTextBox::SetFileName(const Bytes& program_path) {
   file_name_ = program_path;
 }
 
-void RichTextBox::LoadFile(const Bytes& program_path) { SetFileName(program_path); }
+void RichTextBox::LoadFile(const Bytes& program_path) {
+  const Bytes data = ReadWholeFile(program_path);
+  // Read whole before the pane changes: a document that does not read
+  // leaves the pane as it was.
+  SetContent(ParseRtf(data, DefaultFormat()));
+  file_name_ = program_path;
+}
+
+void RichTextBox::SetSelSystemText(std::string_view system_text) {
+  SetSelText(codepage::QStringToX1(codepage::SystemToQString(system_text), '?'));
+}
 
 void RichTextBox::SetBackColor(Color c) {
   back_color_ = c;

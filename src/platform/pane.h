@@ -60,9 +60,12 @@ class RichTextBox : public Control {
   void SetTextRTF(const Bytes& rtf);
   // Loads a file, replacing the content: RTF when it starts with "{\rtf",
   // otherwise plain text with each CR LF read as one CR. A missing file is a
-  // PlatformError (kFileNotFound).
+  // PlatformError (kFileNotFound), one that cannot be read kFileIo, an RTF
+  // document that does not read kBadFormat; the content then stays as it was.
   const Bytes& FileName() const { return file_name_; }
   void SetFileName(const Bytes& program_path);
+  // Loads an RTF document, replacing the content; as SetFileName, but a file
+  // that is no RTF document (an empty one included) is kBadFormat.
   void LoadFile(const Bytes& program_path);
   virtual int Length() const = 0;
 
@@ -78,6 +81,13 @@ class RichTextBox : public Control {
   // Replaces the selection, or inserts at the caret; the caret then stands
   // after the insert with nothing selected.
   virtual void SetSelText(const Bytes& text) = 0;
+  // Inserts a text of the system's own, a file or folder name as the file
+  // system spells it (UTF-8), as SetSelText inserts, and shows it as it is,
+  // letters that the pane code page lacks included. Read back (Text,
+  // SelText) each of its characters gives its pane byte, or '?' where the
+  // code page has none; a character beyond the first 65,536 of Unicode
+  // takes two positions.
+  virtual void SetSelSystemText(std::string_view system_text);
 
   // ---- formatting of the selection or of the next insert ----
   virtual std::optional<Color> SelColor() const = 0;
@@ -103,6 +113,10 @@ class RichTextBox : public Control {
   virtual std::optional<int> SelAlignment() const = 0;
   virtual void SetSelAlignment(int a) = 0;
 
+  // The caret position that a left press at (x, y), twips from the pane's
+  // corner as mouse events give them, puts in the text as it is laid out
+  // now.
+  int CaretAtPoint(double x, double y) const { return PixelToChar(QPointF(x / kTwipsPerPixel, y / kTwipsPerPixel)); }
   // The visual line (from 0) holding the character at pos, at the pane's
   // width; a position at the end of a text that ends with CR lies on the
   // empty last line.
@@ -141,6 +155,11 @@ class RichTextBox : public Control {
   virtual void SetScrollBars(int bars) = 0;
   // 0 none, 1 a single line.
   virtual void SetBorderStyle(int style) = 0;
+  // The distance between the default tab stops, in twips: half an inch
+  // (720) unless set. The stops count from each paragraph's indent. The line
+  // engine keeps the value only: its lines are drawn as they stand.
+  double TabWidth() const { return tab_width_; }
+  virtual void SetTabWidth(double twips) { tab_width_ = twips; }
   // The pane's own edits of the learner's keys (kEdit flags): none in most
   // panes; Backspace's deletion in the fill-in pane, a typed blank in the
   // word-order pane. The program's own writes work in every pane.
@@ -184,6 +203,7 @@ class RichTextBox : public Control {
   Color back_color_ = static_cast<Color>(0x80000005);
   Bytes font_name_ = "MS Sans Serif";
   double font_size_ = 8.25;
+  double tab_width_ = 720;
   bool font_bold_ = false;
   int edits_ = kEditNone;
   bool locked_ = false;

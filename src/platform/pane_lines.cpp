@@ -10,7 +10,9 @@
 //
 // The whole text is drawn in the pane's Font, black, on BackColor. Format
 // reads answer that single format; format writes are accepted and ignored,
-// since the pane keeps no per-character format. Input never changes the text
+// since the pane keeps no per-character format. The paragraph indent is one
+// for the whole pane: every line starts that far right (emptying the pane
+// resets it, as in the rich engine). Input never changes the text
 // (the pane serves a read-only list): typed characters, Backspace and Delete
 // do nothing, whatever edits the pane is given. Only the program changes the
 // text, with Text, FileName, SelText or SetContent.
@@ -108,8 +110,8 @@ class LinePane : public RichTextBox {
   void SetSelFontName(const Bytes&) override {}
   std::optional<double> SelFontSize() const override { return font_size_; }
   void SetSelFontSize(double) override {}
-  std::optional<double> SelIndent() const override { return 0.0; }
-  void SetSelIndent(double) override {}
+  std::optional<double> SelIndent() const override { return indent_twips_; }
+  void SetSelIndent(double twips) override;
   std::optional<double> SelHangingIndent() const override { return 0.0; }
   void SetSelHangingIndent(double) override {}
   std::optional<int> SelAlignment() const override { return 0; }
@@ -180,6 +182,8 @@ class LinePane : public RichTextBox {
   QRect TextArea() const;
   // Whole lines that fit in the pane (at least 1).
   int FullLines() const;
+  // x of a line's first character, from the text area's left edge.
+  double LeftPx() const { return kLeftMarginPx + indent_twips_ / kTwipsPerPixel; }
   // x of the caret place before character `column` of the line, from the
   // text area's left edge.
   double ColumnX(int line, int column) const;
@@ -205,6 +209,7 @@ class LinePane : public RichTextBox {
   double goal_x_ = -1;
   std::uint64_t revision_ = 0;
   int scroll_bars_ = 0;
+  double indent_twips_ = 0;
   bool dragging_ = false;
   mutable Metrics metrics_;
 };
@@ -324,10 +329,17 @@ void LinePane::TakeText(LargeBytes&& text) {
   if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     throw PlatformError(ErrorKind::kInvalidCall, "Text too long for the pane");
   text_ = std::move(text);
+  if (text_.empty()) indent_twips_ = 0;
   anchor_ = caret_ = 0;
   goal_x_ = -1;
   Changed();
   SetFirstLine(0);
+}
+
+void LinePane::SetSelIndent(double twips) {
+  if (indent_twips_ == twips) return;
+  indent_twips_ = twips;
+  view_->viewport()->update();
 }
 
 void LinePane::SetSelStart(int pos) {
@@ -428,20 +440,20 @@ void LinePane::EnsureCaretVisible() {
 }
 
 double LinePane::ColumnX(int line, int column) const {
-  if (column <= 0) return kLeftMarginPx;
+  if (column <= 0) return LeftPx();
   const std::string_view bytes = LineBytes(line);
   const QString s = PaneStringOfBytes(bytes);
   const QFontMetricsF fm(M().font, view_->viewport());
-  return kLeftMarginPx + fm.horizontalAdvance(s, std::min(column, static_cast<int>(s.size())));
+  return LeftPx() + fm.horizontalAdvance(s, std::min(column, static_cast<int>(s.size())));
 }
 
 int LinePane::ColumnAt(int line, double x) const {
   const int width = LineEnd(line) - LineStart(line);
   const QString s = PaneStringOfBytes(LineBytes(line));
   const QFontMetricsF fm(M().font, view_->viewport());
-  double left = kLeftMarginPx;
+  double left = LeftPx();
   for (int k = 0; k < std::min(width, static_cast<int>(s.size())); ++k) {
-    const double right = kLeftMarginPx + fm.horizontalAdvance(s, k + 1);
+    const double right = LeftPx() + fm.horizontalAdvance(s, k + 1);
     if (x < (left + right) / 2) return k;
     left = right;
   }
@@ -483,6 +495,7 @@ RichDoc LinePane::Content() const {
   d.paragraphs.reserve(line_starts_.size());
   for (int i = 0; i < LineCount(); ++i) {
     Paragraph p;
+    p.format.indent_twips = indent_twips_;
     p.mark_format = f;
     const int s = LineStart(i);
     if (LineEnd(i) > s) p.runs.push_back(Run{Bytes(LineText(i)), f});
@@ -510,7 +523,7 @@ void LinePane::Paint(QPainter& p, const QRect& exposed) const {
     const int line = first + row;
     const int top = row * h;
     const QString s = PaneStringOfBytes(LineBytes(line));
-    const QPointF origin(kLeftMarginPx, top + m.ascent);
+    const QPointF origin(LeftPx(), top + m.ascent);
     const int ls = LineStart(line), le = LineEnd(line);
     const int a = std::max(sel_s, ls), b = std::min(sel_e, le + 1);
     if (!focused || a >= b) {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/form.h"
 #include "platform/pane.h"
@@ -40,7 +41,6 @@ void SetIndents(QTextBlockFormat& b, double indent_twips, double hanging_twips) 
   b.setProperty(kIndentProp, indent_twips);
   b.setProperty(kHangingProp, hanging_twips);
 }
-constexpr double kDefaultTabTwips = 720;
 
 int Px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 
@@ -140,6 +140,7 @@ class RichPane : public RichTextBox {
   void SetSelLength(int length) override;
   Bytes SelText() const override;
   void SetSelText(const Bytes& text) override;
+  void SetSelSystemText(std::string_view system_text) override;
 
   std::optional<Color> SelColor() const override {
     return ReadChar<Color>([](const CharFormat& f) { return f.color; });
@@ -212,6 +213,7 @@ class RichPane : public RichTextBox {
   void SetBackColor(Color c) override;
   void SetScrollBars(int bars) override;
   void SetBorderStyle(int style) override;
+  void SetTabWidth(double twips) override;
 
   RichDoc Content() const override;
   void SetContent(const RichDoc& doc) override;
@@ -269,6 +271,11 @@ class RichPane : public RichTextBox {
   void SetCursor(const QTextCursor& c);
   // Scrolls the caret into view (at the end of an open burst).
   void ShowCaret();
+  // After the caret scrolled the pane from `scrolled_from` (the scroll
+  // value before), the top line is shown whole, as the rich-text control
+  // scrolls by lines.
+  void KeepTopLineWhole(int scrolled_from) const;
+  int ScrollValue() const { return edit_->verticalScrollBar()->value(); }
 
   PaneEdit* edit_;
   QTextDocument* doc_;
@@ -304,7 +311,7 @@ RichPane::RichPane(Form& parent, Bytes name) : RichTextBox(std::move(name)), edi
   edit_->setTabChangesFocus(false);
   // Default tab stops every half inch, where the rich-text control puts them
   // (Qt's own are wider, which pushes tabbed lines past the pane's width).
-  edit_->setTabStopDistance(kDefaultTabTwips / kTwipsPerPixel);
+  edit_->setTabStopDistance(TabWidth() / kTwipsPerPixel);
   edit_->setLineWrapMode(QTextEdit::FixedPixelWidth);
   edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -351,14 +358,22 @@ void RichPane::CloseEdits() const {
   block_ = QTextCursor();
   std::vector<QTextCursor> carets = std::move(burst_carets_);
   burst_carets_.clear();
-  for (const QTextCursor& c : carets) edit_->setTextCursor(c);
-  edit_->setTextCursor(burst_cursor_);
+  // Each move scrolls, and keeps the top line whole, as it would have alone.
+  const auto show = [this](const QTextCursor& c) {
+    const int scrolled_from = ScrollValue();
+    edit_->setTextCursor(c);
+    KeepTopLineWhole(scrolled_from);
+  };
+  for (const QTextCursor& c : carets) show(c);
+  show(burst_cursor_);
   burst_cursor_ = QTextCursor();
 }
 
 void RichPane::SetCursor(const QTextCursor& c) {
   if (!burst_) {
+    const int scrolled_from = ScrollValue();
     edit_->setTextCursor(c);
+    KeepTopLineWhole(scrolled_from);
     return;
   }
   burst_cursor_ = c;
@@ -371,7 +386,41 @@ void RichPane::SetCursor(const QTextCursor& c) {
 }
 
 void RichPane::ShowCaret() {
-  if (!burst_) edit_->ensureCursorVisible();
+  if (burst_) return;
+  const int scrolled_from = ScrollValue();
+  edit_->ensureCursorVisible();
+  KeepTopLineWhole(scrolled_from);
+}
+
+void RichPane::KeepTopLineWhole(int scrolled_from) const {
+  QScrollBar* bar = edit_->verticalScrollBar();
+  const int value = bar->value();
+  if (value == scrolled_from || value <= 0) return;
+  // The line that the pane's top edge crosses.
+  const QTextCursor at_top = edit_->cursorForPosition(QPoint(0, 0));
+  const QTextBlock b = at_top.block();
+  const QTextLayout* tl = b.layout();
+  if (!tl) return;
+  const QTextLine line = tl->lineForTextPosition(at_top.position() - b.position());
+  if (!line.isValid()) return;
+  const double top = tl->position().y() + line.y();
+  const double bottom = top + line.height();
+  const int view_h = edit_->viewport()->height();
+  if (top >= value || bottom - top >= view_h) return;
+  // The cut line leaves the view when the caret's line still shows whole
+  // then; otherwise the whole line comes into view, when that keeps the
+  // caret's line in view. At the end of the text, where the pane scrolls no
+  // further, a caret on the last line keeps the top line cut rather than
+  // its own.
+  const QRect caret = edit_->cursorRect();
+  const double caret_top = caret.top() + value;
+  const double caret_bottom = caret.bottom() + 1 + value;
+  const int down = static_cast<int>(std::ceil(bottom));
+  const int up = static_cast<int>(std::floor(top));
+  if (down <= bar->maximum() && caret_top >= down && caret_bottom <= down + view_h)
+    bar->setValue(down);
+  else if (up >= bar->minimum() && caret_bottom <= up + view_h)
+    bar->setValue(up);
 }
 
 void RichPane::ApplyGeometry() {
@@ -402,6 +451,14 @@ void RichPane::SetBorderStyle(int style) {
   border_style_ = style;
   edit_->setFrameStyle(style ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
   UpdateWrapWidth();
+}
+
+void RichPane::SetTabWidth(double twips) {
+  if (!(twips > 0)) throw PlatformError(ErrorKind::kInvalidCall, "Invalid property value: tab width");
+  if (twips == TabWidth()) return;
+  CloseEdits();
+  RichTextBox::SetTabWidth(twips);
+  edit_->setTabStopDistance(twips / kTwipsPerPixel);
 }
 
 void RichPane::SetBackColor(Color c) {
@@ -497,6 +554,18 @@ void RichPane::SetSelText(const Bytes& text) {
   const QTextCharFormat fmt = c.hasSelection() ? FormatAt(c.selectionStart()) : InsertionFormat();
   if (c.hasSelection()) c.removeSelectedText();
   InsertBytes(c, text, fmt);
+  c.clearSelection();
+  SetCursor(c);
+  pending_.reset();
+}
+
+void RichPane::SetSelSystemText(std::string_view system_text) {
+  OpenEdits();
+  QTextCursor c = Cursor();
+  const QTextCharFormat fmt = c.hasSelection() ? FormatAt(c.selectionStart()) : InsertionFormat();
+  if (c.hasSelection()) c.removeSelectedText();
+  const QString text = codepage::SystemToQString(system_text);
+  if (!text.isEmpty()) c.insertText(text, fmt);
   c.clearSelection();
   SetCursor(c);
   pending_.reset();
@@ -757,8 +826,10 @@ void RichPane::DefaultKeyDown(int vk, int shift) {
       if (shift & kShiftMask) mods |= Qt::ShiftModifier;
       if (shift & kCtrlMask) mods |= Qt::ControlModifier;
       QKeyEvent e(QEvent::KeyPress, QtKeyFromVirtualKey(vk), mods);
+      const int scrolled_from = ScrollValue();
       edit_->BaseKeyPress(&e);
       edit_->ensureCursorVisible();
+      KeepTopLineWhole(scrolled_from);
       pending_.reset();
       return;
     }

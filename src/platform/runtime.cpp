@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -92,9 +93,23 @@ namespace {
 class QtDialogs : public Dialogs {
  public:
   int MsgBox(const Bytes& prompt, int flags, const Bytes& title) override {
+    return Show(codepage::X1ToQString(prompt), flags, title);
+  }
+  int MsgBoxNaming(const Bytes& before, const std::string& system_name, const Bytes& after, int flags,
+                   const Bytes& title) override {
+    return Show(codepage::X1ToQString(before) + codepage::SystemToQString(system_name) + codepage::X1ToQString(after),
+                flags, title);
+  }
+  void ErrorReport(const std::string& message) override {
+    QMessageBox::critical(nullptr, QApplication::applicationName(),
+                          QString::fromStdString("Run-time error:\n" + message));
+  }
+
+ private:
+  static int Show(const QString& prompt, int flags, const Bytes& title) {
     QMessageBox box;
     box.setWindowTitle(title.empty() ? QApplication::applicationName() : codepage::X1ToQString(title));
-    box.setText(codepage::X1ToQString(prompt));
+    box.setText(prompt);
     switch (flags & 0x70) {
       case 16: box.setIcon(QMessageBox::Critical); break;
       case 32: box.setIcon(QMessageBox::Question); break;
@@ -110,10 +125,6 @@ class QtDialogs : public Dialogs {
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return 1;
-  }
-  void ErrorReport(const std::string& message) override {
-    QMessageBox::critical(nullptr, QApplication::applicationName(),
-                          QString::fromStdString("Run-time error:\n" + message));
   }
 };
 
@@ -356,17 +367,57 @@ bool Runtime::InputWaiting() const {
 }
 
 void Runtime::SleepUnlessInput(std::int64_t ms) {
+  SleepUntil(ms, [this] { return InputWaiting(); });
+}
+
+void Runtime::SleepUntil(std::int64_t ms, const std::function<bool()>& until) {
   Block block(*this);
   const std::int64_t deadline = clock_->NowMs() + ms;
   if (clock_->IsVirtual() || !qApp) {
     // Input scheduled on the virtual clock arrives as its time passes: the
     // time is passed a millisecond at a time.
-    while (!InputWaiting() && clock_->NowMs() < deadline) clock_->Wait(1);
+    while (!until() && clock_->NowMs() < deadline) clock_->Wait(1);
     ProcessWindowEvents();
     return;
   }
   ProcessWindowEvents();
-  PumpUntil(deadline, false, [this] { return InputWaiting(); });
+  PumpUntil(deadline, false, until);
+}
+
+bool Runtime::KeyPressWaiting(int vk) const {
+  return std::any_of(fifo_.begin(), fifo_.end(), [vk](const InputEvent& e) {
+    return e.type == InputEvent::Type::kKeyDown && e.key_code == vk;
+  });
+}
+
+bool Runtime::CloseRequestWaiting() const {
+  return std::any_of(fifo_.begin(), fifo_.end(),
+                     [](const InputEvent& e) { return e.type == InputEvent::Type::kClose; });
+}
+
+bool Runtime::TakeKeyPress(int vk) {
+  using T = InputEvent::Type;
+  auto it = std::find_if(fifo_.begin(), fifo_.end(),
+                         [vk](const InputEvent& e) { return e.type == T::kKeyDown && e.key_code == vk; });
+  if (it == fifo_.end()) return false;
+  it = fifo_.erase(it);
+  bool released = false;
+  while (it != fifo_.end()) {
+    if (it->key_code == vk && it->type == T::kKeyUp) {
+      fifo_.erase(it);
+      released = true;
+      break;
+    }
+    if (it->key_code == vk && it->type == T::kKeyDown && it->auto_repeat) {
+      it = fifo_.erase(it);
+      continue;
+    }
+    ++it;
+  }
+  // Still held: what the key sends until it is let go belongs to this press.
+  if (!released && keys_.IsDown(vk) && vk >= 0 && vk <= 255) taken_presses_[static_cast<std::size_t>(vk)] = true;
+  keys_.Query(vk);  // nor does a poll of the key table see it
+  return true;
 }
 
 void Runtime::PumpUntil(std::int64_t deadline, bool dispatch, const std::function<bool()>& stop) {
@@ -413,6 +464,8 @@ void Runtime::ResyncKeys() {
     if (m & Qt::AltModifier) modifiers |= kAltMask;
   }
   keys_.ReleaseKeysHolding(modifiers);
+  taken_presses_.fill(false);
+  taken_release_ = {};
   InputEvent e;
   e.type = InputEvent::Type::kResync;
   e.modifiers = modifiers;
@@ -473,7 +526,22 @@ bool Runtime::CaptureKey(QObject* watched, QEvent* event) {
       }
     }
   }
-  InjectKey(vk == 0 && k->key() == Qt::Key_Backtab ? vk::kTab : vk, down, ascii, k->isAutoRepeat());
+  const int code = vk == 0 && k->key() == Qt::Key_Backtab ? vk::kTab : vk;
+  bool repeat = k->isAutoRepeat();
+  if (code >= 0 && code <= 255) {
+    // A held key repeats as a release and a press at one time, which Qt now
+    // and then reports as a real release and a new press: for a press
+    // already answered (TakeKeyPress), such a pair goes on being its repeat.
+    const auto i = static_cast<std::size_t>(code);
+    if (!down && taken_presses_[i]) {
+      taken_release_ = {code, k->timestamp()};
+    } else if (down && !repeat && taken_release_.key == code && taken_release_.time == k->timestamp()) {
+      taken_presses_[i] = true;
+      repeat = true;
+    }
+    if (down && !repeat) taken_release_ = {};
+  }
+  InjectKey(code, down, ascii, repeat);
   return true;
 }
 
@@ -518,6 +586,20 @@ bool Runtime::CaptureMouse(QObject* watched, QEvent* event) {
 
 void Runtime::InjectKey(int vk, bool down, int ascii, bool auto_repeat) {
   ReportWarp();  // input taken in after a warp comes after its move
+  if (vk >= 0 && vk <= 255 && taken_presses_[static_cast<std::size_t>(vk)]) {
+    // The rest of a press already answered: its repeats and its release.
+    if (!down) {
+      taken_presses_[static_cast<std::size_t>(vk)] = false;
+      keys_.Release(vk);
+      return;
+    }
+    if (auto_repeat) {
+      keys_.Press(vk);  // down again after a release that was a repeat's
+      keys_.Query(vk);  // and no new press for a poll
+      return;
+    }
+    taken_presses_[static_cast<std::size_t>(vk)] = false;  // a new press
+  }
   PostKey(vk, down, ascii, auto_repeat);
 }
 
@@ -683,10 +765,24 @@ void Runtime::Guard(const std::function<void()>& fn) {
   }
 }
 
+void RefuseWritesPastFileSizeLimit() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 int MsgBox(const Bytes& prompt, int flags, const Bytes& title) {
   Runtime& r = Runtime::Get();
   Runtime::Block block(r);
   return r.dialogs().MsgBox(prompt, flags, title);
+}
+
+int MsgBoxNaming(const Bytes& before, const std::string& system_name, const Bytes& after, int flags,
+                 const Bytes& title) {
+  Runtime& r = Runtime::Get();
+  Runtime::Block block(r);
+  return r.dialogs().MsgBoxNaming(before, system_name, after, flags, title);
 }
 
 // ---- key codes ----------------------------------------------------------------

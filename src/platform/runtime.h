@@ -86,6 +86,10 @@ class Dialogs {
   // flags as the classic message box: 0 OK only, 4 Yes/No, +32 question
   // icon, +256 second button default. Returns 1 OK, 6 Yes, 7 No.
   virtual int MsgBox(const Bytes& prompt, int flags, const Bytes& title) = 0;
+  // The same with a prompt that names a file or folder: `before`, the name
+  // as the file system spells it (UTF-8, shown as it is), then `after`.
+  virtual int MsgBoxNaming(const Bytes& before, const std::string& system_name, const Bytes& after, int flags,
+                           const Bytes& title) = 0;
   // The platform's error report before the program ends.
   virtual void ErrorReport(const std::string& message) = 0;
 };
@@ -198,6 +202,18 @@ class Runtime : public QObject {
   // Sleep, ended as soon as InputWaiting holds: a pause that the learner's
   // next key cuts short.
   void SleepUnlessInput(std::int64_t ms);
+  // Sleep, ended as soon as `until` holds; it is asked again whenever input
+  // has been taken in (on the virtual clock, every millisecond).
+  void SleepUntil(std::int64_t ms, const std::function<bool()>& until);
+  // Whether a press of the key (a key-down) or the window's close request
+  // waits in the queue.
+  bool KeyPressWaiting(int vk) const;
+  bool CloseRequestWaiting() const;
+  // Answers the first waiting press of the key outside the event procedures:
+  // it leaves the queue with its repeats and its release, also those still
+  // to come, so that no event procedure sees any of it. Returns whether a
+  // press was waiting.
+  bool TakeKeyPress(int vk);
   // Yields: lets the window system run, then dispatches the queued input
   // re-entrantly. A yield with nothing pending is cheap: the window system
   // is asked at most every few milliseconds.
@@ -296,6 +312,15 @@ class Runtime : public QObject {
   std::vector<QPoint> cursor_history_;
   int mouse_buttons_down_ = 0;
 
+  // Keys whose press was taken by TakeKeyPress before the learner let go:
+  // their repeats and release are dropped as they come in.
+  std::array<bool, 256> taken_presses_{};
+  // The release of such a press as the window system timed it.
+  struct TakenRelease {
+    int key = -1;
+    unsigned long long time = 0;
+  } taken_release_;
+
   std::vector<std::function<void()>> shutdown_hooks_;
   bool ending_ = false;
   bool test_app_active_ = true;
@@ -309,7 +334,18 @@ inline void SetCursorPos(int x, int y) { Runtime::Get().SetCursorPos(x, y); }
 inline void keybd_event(int vk, bool key_up) { Runtime::Get().keybd_event(vk, key_up); }
 inline void mouse_event(int flags) { Runtime::Get().mouse_event(flags); }
 int MsgBox(const Bytes& prompt, int flags, const Bytes& title);
+// A message box whose prompt names a file or folder as the file system
+// spells it (see Dialogs::MsgBoxNaming).
+int MsgBoxNaming(const Bytes& before, const std::string& system_name, const Bytes& after, int flags,
+                 const Bytes& title);
 [[noreturn]] inline void End(int status = 0) { Runtime::Get().End(status); }
+
+// A write past the process's file-size limit (ulimit -f) then fails with
+// "File too large", told like any other refused write, instead of ending the
+// program with SIGXFSZ. The sound system's shared memory is such a write (it
+// then plays through its private memory). For main, before anything writes;
+// the programs the tutor starts inherit it.
+void RefuseWritesPastFileSizeLimit();
 
 // Converts a Qt key to a virtual-key code (0 for keys the program never names).
 int VirtualKeyFromQt(int qt_key, bool keypad);

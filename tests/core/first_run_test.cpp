@@ -35,6 +35,11 @@ struct MarkerWatchingDialogs : testsupport::ScriptedDialogs {
     marker_then.push_back(fs::exists(marker) ? "empty:" + std::to_string(fs::file_size(marker) == 0) : "missing");
     return ScriptedDialogs::MsgBox(prompt, flags, title);
   }
+  int MsgBoxNaming(const Bytes& before, const std::string& name, const Bytes& after, int flags,
+                   const Bytes& title) override {
+    marker_then.push_back(fs::exists(marker) ? "empty:" + std::to_string(fs::file_size(marker) == 0) : "missing");
+    return ScriptedDialogs::MsgBoxNaming(before, name, after, flags, title);
+  }
 };
 
 class FirstRunTest : public ::testing::Test {

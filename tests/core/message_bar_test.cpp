@@ -420,6 +420,113 @@ TEST_F(MessageBarTest, ATimedMessageBlocksExactlyItsDurationAndInputWaitsUntilAf
   }
 }
 
+// While a timed message shows, Esc takes it down at once and reaches no
+// event procedure (neither its press, nor its repeats, nor its release, nor
+// a poll of the key table); the close box takes it down and its request is
+// answered next. Every other key waits out the message and runs afterwards.
+TEST_F(MessageBarTest, EscAndTheCloseBoxCutATimedMessageShortAndEscDoesNothingElse) {
+  namespace vk = platform::vk;
+  constexpr std::int16_t kMs = 10000;
+  enum class In { kDown, kRepeat, kUp, kClose };
+  struct Input {
+    std::int64_t at;  // ms after the message shows; -1: already queued
+    In what;
+    int key;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Input> input;
+    std::int64_t shown_for;
+    std::vector<std::string> delivered;  // what R2's key procedures get afterwards
+    bool close_answered;
+    bool esc_polled;  // whether a poll of the key table still sees an Esc press
+  };
+  const Case cases[] = {
+      {"Esc pressed and let go", {{560, In::kDown, vk::kEscape}, {640, In::kUp, vk::kEscape}}, 560, {}, false, false},
+      {"Esc held past the message, then pressed again",
+       {{560, In::kDown, vk::kEscape},
+        {1200, In::kRepeat, vk::kEscape},
+        {1230, In::kRepeat, vk::kEscape},
+        {1300, In::kUp, vk::kEscape},
+        {1500, In::kDown, vk::kEscape},
+        {1550, In::kUp, vk::kEscape}},
+       560,
+       {"down 27", "up 27"},
+       false,
+       true},
+      {"keys typed before Esc run afterwards, in order",
+       {{100, In::kDown, vk::kRight}, {150, In::kUp, vk::kRight}, {300, In::kDown, vk::kEscape},
+        {350, In::kUp, vk::kEscape}},
+       300,
+       {"down 39", "up 39"},
+       false,
+       false},
+      {"Esc already waiting when the message comes",
+       {{-1, In::kDown, vk::kEscape}, {-1, In::kUp, vk::kEscape}},
+       0,
+       {},
+       false,
+       false},
+      {"the close box", {{2000, In::kClose, 0}}, 2000, {}, true, false},
+      {"other keys wait out the message",
+       {{500, In::kDown, vk::kRight}, {550, In::kUp, vk::kRight}, {800, In::kDown, 'A'}, {850, In::kUp, 'A'}},
+       kMs,
+       {"down 39", "up 39", "down 65", "up 65"},
+       false,
+       false},
+  };
+
+  e().R2.SetVisible(true);
+  e().R2.SetFocus();
+  std::vector<std::string> delivered;
+  e().R2.KeyDown = [&](int& key, int) { delivered.push_back("down " + std::to_string(key)); };
+  e().R2.KeyUp = [&](int& key, int) { delivered.push_back("up " + std::to_string(key)); };
+  int close_answered = 0;
+  e().QueryUnload = [&](bool& cancel) {
+    ++close_answered;
+    cancel = true;
+  };
+  platform::Runtime& rt = env_.rt();
+  auto send = [&](const Input& in) {
+    switch (in.what) {
+      case In::kDown: rt.InjectKey(in.key, true, in.key); break;
+      case In::kRepeat: rt.InjectKey(in.key, true, in.key, true); break;
+      case In::kUp: rt.InjectKey(in.key, false); break;
+      case In::kClose: rt.PostCloseRequest(); break;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    delivered.clear();
+    close_answered = 0;
+    platform::GetAsyncKeyState(vk::kEscape);
+    const std::int64_t t0 = env_.clock().NowMs();
+    std::int64_t last = 0;
+    for (const Input& in : c.input) {
+      last = std::max(last, in.at);
+      if (in.at < 0) {
+        send(in);
+      } else {
+        env_.clock().At(t0 + in.at, [&, in] {
+          EXPECT_TRUE(e().RHD.Visible() || in.at > c.shown_for) << "input at " << in.at;
+          send(in);
+        });
+      }
+    }
+    lumeran::ShowMsg("Thi\xc9u File \xe2m thanh  9.wav", kMs);
+    EXPECT_EQ(env_.clock().NowMs() - t0, c.shown_for);
+    EXPECT_FALSE(e().RHD.Visible());
+    EXPECT_FALSE(e().Rnen.Visible());
+    EXPECT_TRUE(delivered.empty()) << "no event procedure runs while the message shows";
+    // The rest of the learner's input comes in, and the program takes it.
+    if (last > c.shown_for) env_.clock().Advance(last - c.shown_for);
+    env_.Pump();
+    EXPECT_EQ(delivered, c.delivered);
+    EXPECT_EQ(close_answered, c.close_answered ? 1 : 0);
+    EXPECT_EQ((platform::GetAsyncKeyState(vk::kEscape) & 1) != 0, c.esc_polled);
+  }
+}
+
 TEST_F(MessageBarTest, AMessageReplacesASentencePopupOnTheUsualBackground) {
   e().RHD.SetBackColor(0x750000);
   e().RHD.SetVisible(true);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -212,6 +214,36 @@ TEST(Startup, ASecondTutorInAFolderThatATutorHoldsSaysSoAndTouchesNothing) {
     EXPECT_FALSE(fs::exists(temporary));
     EXPECT_EQ(env.dir().Read("data.c"), std::string(24, 'w'));
     EXPECT_TRUE(fs::exists(env.dir().path() + "/Yes1"));
+  }
+}
+
+// The boxes of a start that ends name the folder as the system spells it,
+// Vietnamese letters included (those the pane code page has and those it
+// lacks), with the system's separator.
+TEST(Startup, TheBoxesOfAStartThatEndsNameAVietnameseFolderAsTheSystemSpellsIt) {
+  namespace fs = std::filesystem;
+  for (const std::string sub : {"T\u00e0i li\u1ec7u/d3", "\u1ea2nh \u1ee8ng d\u1ee5ng"}) {
+    SCOPED_TRACE(sub);
+    for (const bool running : {true, false}) {
+      testsupport::ProgramEnv env;
+      const fs::path folder = fs::path(env.dir().path()) / sub;
+      fs::create_directories(folder);
+      fs::current_path(folder);
+      std::ofstream(folder / "Yes1");
+      if (running) {
+        std::ofstream(folder / "datatu.txt");
+        std::ofstream(folder / "data.mtd");
+      }
+      std::unique_ptr<testsupport::FolderHolder> other;
+      if (running) other = std::make_unique<testsupport::FolderHolder>(folder.string());
+      const auto outcome = env.RunMain();
+      EXPECT_TRUE(outcome.ended);
+      ASSERT_EQ(env.dialogs().calls.size(), 1u);
+      const std::string& shown = env.dialogs().calls[0].shown;
+      EXPECT_NE(shown.find(running ? "already running" : "is missing"), std::string::npos) << shown;
+      EXPECT_NE(shown.find(" " + folder.string() + ".\r\n"), std::string::npos) << shown;
+      fs::current_path(env.dir().path());
+    }
   }
 }
 

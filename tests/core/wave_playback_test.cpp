@@ -214,7 +214,8 @@ TEST_F(WavePlaybackTest, AMissingRecordingIsReportedOncePerNameForTenSeconds) {
     Advance(6000);  // lets a callback that was not reached run now, harmlessly
     return blocked;
   };
-  const Bytes folder = G().AppPath + "\\sound";
+  // The folder as the system writes it, with its separator.
+  const Bytes folder = G().AppPath + "/sound";
   const Bytes message7 = "Thi\xc9u File \xe2m thanh  7.wav  trong th\x9f m\xfc" "c " + folder;
   const Bytes message8 = "Thi\xc9u File \xe2m thanh  8.wav  trong th\x9f m\xfc" "c " + folder;
 

@@ -57,10 +57,10 @@ start_on() {
   fi
   start_xvfb "$size"
   start_tutor "$DATA"
-  win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window at $size"
+  win=$("$XDRIVER" wait "LUMERAN 2.4" "$E2E_WAIT") || fail "no window at $size"
   shot_until "menu-$size" "no menu at $size" "$menu_check" >/dev/null
   xdotool windowfocus --sync "$win"
-  sleep 0.5
+  wait_menu_ready "$size"
 }
 
 # A click on the fifth button at BX,BY lists the analysis lessons (list_lines
@@ -76,8 +76,10 @@ open_my_family() {
   read -r l0 l1 <<<"${list_lines[2]}"
   xdotool mousemove "$lx" $(((l0 + l1) / 2)) click 1
   shot_until "lesson$tag" "entry 4 did not open ($tag)" is_lesson >/dev/null
-  sleep 1.5
-  lesson=$(shot "lesson$tag")
+  # The curtain has gone and its click aside is done once the screen holds
+  # still.
+  drawn || fail "the lesson did not hold still ($tag)"
+  lesson=$(shot_until "lesson$tag" "entry 4 did not stay open ($tag)" is_lesson)
   mapfile -t lines < <(text_lines "$lesson")
 }
 

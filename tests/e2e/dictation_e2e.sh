@@ -38,8 +38,6 @@ box_of() {
   return 0
 }
 lit() { box_of "$1" "$HIGHLIGHT"; }
-lit_is() { [ "$(lit "$2")" = "$1" ]; }
-lit_not() { local l; l=$(lit "$2"); [ -n "$l" ] && [ "$l" != "$1" ]; }
 reading_stopped() { [ -z "$(lit "$1")" ] && no_help "$1" && is_lesson "$1"; }
 
 # The dictation's boxes inside the red frames: "y0 y1" of each run of rows
@@ -72,60 +70,99 @@ one_box() { [ "$(boxes "$1" | wc -l)" -eq 1 ]; }
 # a letter brings a hundred or more.
 pane_empty() { [ "$(pane_ink "$1")" -lt 60 ]; }
 pane_ink_above() { [ "$(pane_ink "$2")" -gt $(($1 + 60)) ]; }
-pane_ink_near() { local i; i=$(pane_ink "$2"); [ "$i" -gt $(($1 - 45)) ] && [ "$i" -lt $(($1 + 45)) ]; }
+# Characters in the typing pane: runs of ink columns 3 pixels wide or more
+# (the caret, one pixel wide, is none).
+pane_glyphs() {
+  local w h x y y0 y1
+  read -r w h x y <<<"$(box_of "$1" "$RED")"
+  read -r y0 y1 <<<"$(boxes "$1" | tail -n 1)"
+  convert "$1" -crop "$((w - 20))x$((y1 - y0 + 1))+$((x + 10))+$y0" +repage -colorspace gray -threshold 45% \
+    -negate -scale "$((w - 20))x1!" -depth 8 txt:- |
+    awk -F'[,:() ]+' '/^[0-9]/ {
+        if ($3 > 0) { if (!inside) { start = $1; inside = 1 } last = $1 }
+        else if (inside) { if (last - start >= 2) n++; inside = 0 }
+      }
+      END { if (inside && last - start >= 2) n++; print n + 0 }'
+}
 
 start_xvfb 1024x768
 DATA="$WORK/data"
 build_sample_data "$DATA" --tones
 start_tutor "$DATA"
-win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
+win=$("$XDRIVER" wait "LUMERAN 2.4" "$E2E_WAIT") || fail "no window"
 # The menu: the first button's face over the background.
 shot_until menu "no menu" is_menu >/dev/null
 xdotool windowfocus --sync "$win"
-sleep 0.5
+wait_menu_ready
 
 # ---- the read-aloud ------------------------------------------------------------------------
 xdotool key Return
 shot_until list "no reading list" is_list >/dev/null
 xdotool key --delay 80 Down Down Down
-sleep 0.3
+# Each arrow selects its line with simulated keys that follow it: Enter
+# waits until they are all handled (the list drawn to the end), so that
+# none of them reaches the lesson.
+drawn || fail "the list did not hold still after the arrows"
 xdotool key Return
-lesson=$(shot_until lesson "no lesson 4" is_lesson)
-sleep 1.5
-lesson=$(shot lesson)
+shot_until lesson "no lesson 4" is_lesson >/dev/null
+# The curtain has gone and its click aside is done once the screen holds
+# still.
+drawn || fail "the lesson did not hold still"
+lesson=$(shot_until lesson "lesson 4 did not stay open" is_lesson)
 mapfile -t lines < <(text_lines "$lesson")
 [ "${#lines[@]}" -ge 4 ] || fail "the lesson shows ${#lines[@]} lines"
 # The caret in sentence 2 ("My name is Lan."): a click on its first word,
 # whose entry Esc takes away again.
 read -r y0 y1 <<<"${lines[1]}"
 xdotool mousemove 215 $(((y0 + y1) / 2)) click 1
-sleep 0.8
+has_entry() { [ -n "$(box_of "$1" "$RED")" ]; }
+no_entry() { ! has_entry "$1"; }
+shot_until entry "no entry after a click on the lesson's first word" has_entry >/dev/null
 xdotool key Escape
-sleep 0.5
+shot_until entry-closed "Esc did not close the entry" no_entry >/dev/null
 
+# The highlight moves on with each sentence, a second or two apart: xdriver
+# follows it and tells each move as it happens, however slowly screenshots
+# come on a busy machine.
+exec {lit_fd}< <(exec "$XDRIVER" boxes 48,140,198 300)
+read -r -t "$E2E_WAIT" -u "$lit_fd" line || line=""
+[ "$line" = ready ] || fail "xdriver did not start to follow the highlight"
+# What is highlighted before F9 (the word clicked, or nothing) is told
+# first.
+read -r -t "$E2E_WAIT" -u "$lit_fd" ms before_f9 || fail "xdriver told no highlight"
+# The next place "w h x y" of the highlight other than $1 (its going off
+# between two sentences is no place).
+next_lit() {
+  local end ms box
+  end=$(($(now_ms) + E2E_WAIT * 1000))
+  while [ "$(now_ms)" -lt "$end" ]; do
+    read -r -t 1 -u "$lit_fd" ms box || continue
+    [ "$box" != none ] && [ "$box" != "$1" ] && { echo "$box"; return 0; }
+  done
+  return 1
+}
 xdotool keydown F9
 sleep 0.3
 xdotool keyup F9
-s2=$(shot_until f9-sentence2 "F9 highlighted nothing" lit_not "")
-A=$(lit "$s2")
+A=$(next_lit "$before_f9") || fail "F9 highlighted nothing"
 read -r aw ah ax ay <<<"$A"
 [ "$ay" -le "$y1" ] && [ "$((ay + ah))" -ge "$y0" ] || fail "the first highlight ($A) is not on sentence 2's line"
-s3=$(shot_until f9-sentence3 "the highlight did not move on to sentence 3" lit_not "$A")
-B=$(lit "$s3")
+B=$(next_lit "$A") || fail "the highlight did not move on to sentence 3"
 # Left during 3: it ends and is read again; without Left sentence 4 would
 # follow within 3 s.
 xdotool key Left
-t_left=$(date +%s%N)
-for i in 1 2 3 4 5 6 7 8; do
-  sleep 0.3
-  f=$(shot "left-$i")
-  [ $(($(date +%s%N) - t_left)) -gt 3500000000 ] && break
-  lit_is "$B" "$f" || fail "after Left the highlight left sentence 3 ($(lit "$f"), see left-$i.png)"
+end=$(($(now_ms) + 3500))
+while [ "$(now_ms)" -lt "$end" ]; do
+  read -r -t 0.5 -u "$lit_fd" ms box || continue
+  [ "$box" = none ] || [ "$box" = "$B" ] || fail "after Left the highlight left sentence 3 ($B) for $box"
 done
 xdotool key Up
-shot_until up-sentence2 "Up did not go back to sentence 2" lit_is "$A" >/dev/null
+C=$(next_lit "$B") || fail "Up did not go back to sentence 2"
+[ "$C" = "$A" ] || fail "Up did not go back to sentence 2 ($A) but to $C"
 xdotool key Right
-shot_until right-sentence3 "Right did not go on to sentence 3" lit_is "$B" >/dev/null
+D=$(next_lit "$A") || fail "Right did not go on to sentence 3"
+[ "$D" = "$B" ] || fail "Right did not go on to sentence 3 ($B) but to $D"
+exec {lit_fd}<&-
 xdotool key Escape
 shot_until esc-reading "Esc did not end the reading (highlight and help gone, the lesson open)" reading_stopped >/dev/null
 
@@ -145,11 +182,16 @@ xdotool type m
 first=$(shot_until letter "the first letter did not appear" pane_ink_above 0)
 no_help "$first" || fail "the key help stayed after the first letter"
 m_ink=$(pane_ink "$first")
+[ "$(pane_glyphs "$first")" -eq 1 ] || fail "the first letter shows $(pane_glyphs "$first") characters"
+# A wrong letter writes nothing; Right writes the next character. The keys
+# are handled in their order, so once Right's character shows the letter
+# has been handled too: the pane shows two characters, not three.
 xdotool type x
-sleep 0.6
-pane_ink_near "$m_ink" "$(shot wrong-letter)" || fail "a wrong letter changed the pane"
 xdotool key Right
 shot_until right-key "Right wrote no character" pane_ink_above "$m_ink" >/dev/null
+drawn || fail "the pane did not hold still after Right"
+f=$(shot right-key)
+[ "$(pane_glyphs "$f")" -eq 2 ] || fail "a wrong letter changed the pane ($(pane_glyphs "$f") characters after it and Right)"
 xdotool key Down
 next=$(shot_until down "Down did not empty the pane" pane_empty)
 trans2=$(ink "$next" $(trans_rows "$next"))

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Unit exercises answered as a learner would, on the sample data (1024 x
 # 768). First unit 3's first exercise, whose questions are fill-ins and one
-# word-order question: one fill-in typed right, the others graded empty and
-# passed with Enter, the word-order question's answer shown with Enter and
-# left with <Next>; past the last question the caption shows the score and
-# the list its line; Esc shows the menu with all eighteen buttons. Then
+# word-order question, answered right throughout: the fill-ins typed and
+# graded with Enter, the word-order question's words carried into order by
+# right clicks until its line is all blue, its answer shown with Enter and
+# left with <Next>; past the last question the caption shows "25/25 = 100%"
+# and the list its line; Esc shows the menu with all eighteen buttons. Then
 # unit 5's button opens its list (its lines on show) and Enter its first
 # exercise. Each
 # question's number comes from the window caption, its kind and answers from
@@ -70,7 +71,7 @@ nav_band() { colour_bands "$1" "$RED" | tail -n 1; }
 click_nav() {
   local f y0 y1 runs
   xdotool mousemove 500 620
-  sleep 0.3
+  drawn || fail "the question did not hold still after the pointer left it"
   f=$(shot "$1")
   read -r y0 y1 <<<"$(nav_band "$f")"
   [ -n "${y0:-}" ] || fail "no <Back>    <Next> line on $f"
@@ -140,23 +141,17 @@ caption() { "$XDRIVER" name "$win"; }
 caption_question() { caption | sed -n 's/.*Cau *\([0-9][0-9]*\)\]$/\1/p'; }
 # Waits up to 6 s for the caption to read $1 (without its brackets and
 # leading blanks); fails saying "$2 the caption reads ..." otherwise.
+caption_is() { [ "$(caption | sed 's/^\[ *//; s/\]$//')" = "$1" ]; }
 wait_caption() {
-  local i
-  for ((i = 0; i < 30; i++)); do
-    [ "$(caption | sed 's/^\[ *//; s/\]$//')" = "$1" ] && return 0
-    sleep 0.2
-  done
-  fail "$2 the caption reads $(caption), not \"$1\""
+  poll "$E2E_WAIT" caption_is "$1" || fail "$2 the caption reads $(caption), not \"$1\""
 }
-# Waits for a question caption other than $1 and prints its number.
+# Waits for a question caption other than $1 and prints its number once the
+# question is drawn to the end (keys typed then reach it).
+question_other_than() { NEXT_Q=$(caption_question); [ -n "$NEXT_Q" ] && [ "$NEXT_Q" != "${1:-}" ]; }
 next_question() {
-  local i q
-  for ((i = 0; i < 50; i++)); do
-    q=$(caption_question)
-    [ -n "$q" ] && [ "$q" != "${1:-}" ] && { echo "$q"; return 0; }
-    sleep 0.1
-  done
-  fail "no new question in the caption (it reads $(caption))"
+  poll "$E2E_WAIT" question_other_than "${1:-}" || fail "no new question in the caption (it reads $(caption))"
+  drawn || fail "question $NEXT_Q did not hold still"
+  echo "$NEXT_Q"
 }
 # The k-th question (from 1) of the dumped unit in $UNIT (unit 5 unless
 # set): its kind, then its body.
@@ -228,6 +223,9 @@ click_label() {
 grey_options() {
   colour_bands "$1" "$GREY" | awk '{ if (NR == 1 || $1 - last > 12) n++; last = $2 } END { print n + 0 }'
 }
+some_greyed() { [ "$(grey_options "$1")" -ge 1 ]; }
+none_greyed() { [ "$(grey_options "$1")" -eq 0 ]; }
+three_greyed() { [ "$(grey_options "$1")" -eq 3 ]; }
 # The four marked parts of a find-the-error question on screen, in reading
 # order: "x0 x1 y0 y1". A part broken over two lines is joined again.
 find_parts() {
@@ -263,10 +261,10 @@ UNIT5="$WORK/dump/questions/unit5.txt"
 BASE=$(od -An -v -t d2 -N 8 "$DATA/data.Muc" | awk '{ for (i = 1; i <= NF; i++) s += $i } END { print s }')
 
 start_tutor "$DATA"
-win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
+win=$("$XDRIVER" wait "LUMERAN 2.4" "$E2E_WAIT") || fail "no window"
 shot_until menu "no menu" is_menu >/dev/null
 xdotool windowfocus --sync "$win"
-sleep 0.5
+wait_menu_ready
 
 # Unit 5's button (the fifth of the second column) and Enter.
 open_exercise() {
@@ -279,10 +277,115 @@ open_exercise() {
   next_question ""
 }
 
-# ---- unit 3's first exercise, through its word-order question, to the score ----------
+# ---- unit 3's first exercise answered right throughout, to full marks ------------------
 
 # The answer of a word-order question, shown under its closing line.
 more_lines() { [ "$(text_lines "$1" | wc -l)" -gt "$lines_before" ]; }
+# The text lines "y0 y1" of the word line of the word-order question on show:
+# those between its translation (a line of text in its own colour, where a
+# fill-in has only the thin lines of its blanks) and its closing line.
+word_line_rows() {
+  local t0 t1 n0 n1
+  read -r t0 t1 <<<"$(colour_bands "$1" 'rgb(113,57,57)' | awk '$2 - $1 >= 7' | tail -n 1)"
+  read -r n0 n1 <<<"$(nav_band "$1")"
+  [ -n "${t1:-}" ] && [ -n "${n0:-}" ] || return 0
+  text_lines "$1" | awk -v a="$t1" -v b="$n0" '$1 > a && $2 < b'
+}
+# "x0 x1 blue" of each word in the rows y0..y1 of the text area: runs of ink
+# whose gaps (a blank of the pane's bold font) reach 9 pixels, the caret's
+# thin line no word; blue 1 for a word drawn blue (the correct beginning).
+# Two column profiles of the rows, one pass of awk over both.
+row_words() {
+  local area="${TEXT_W}x$(($3 - $2 + 1))+${TEXT_X}+$2"
+  {
+    convert "$1" -crop "$area" +repage -colorspace gray -threshold 50% -negate -scale "${TEXT_W}x1!" -depth 8 txt:-
+    echo BLUE
+    convert "$1" -crop "$area" +repage -fuzz 12% -fill black +opaque "$BLUE" -fill white -opaque "$BLUE" \
+      -colorspace gray -scale "${TEXT_W}x1!" -depth 8 txt:-
+  } | awk -v left="$TEXT_X" -F'[,:() ]+' '
+      /^BLUE/ { blue = 1; next }
+      /^[0-9]/ { if (blue) b[$1] = ($3 > 0); else ink[$1] = ($3 > 0); n = $1 + 1 }
+      END {
+        for (x = 0; x <= n; x++) {
+          if (ink[x]) { if (!inside) { start = x; inside = 1; hasblue = 0 } last = x; if (b[x]) hasblue = 1 }
+          else if (inside && (x - last >= 9 || x == n)) {
+            if (last - start >= 3) print start + left, last + left, hasblue
+            inside = 0
+          }
+        }
+      }'
+}
+# Blue pixels (the correct beginning) in the rows y0..y1 of the text area.
+blue_in_rows() { count_colour "$1" "$BLUE" "${TEXT_W}x$(($3 - $2 + 1))+${TEXT_X}+$2"; }
+has_word_line() {
+  local rows
+  rows=$(word_line_rows "$1")
+  [ -n "$rows" ] && [ "$(blue_in_rows "$1" "$(echo "$rows" | head -n 1 | cut -d' ' -f1)" \
+    "$(echo "$rows" | tail -n 1 | cut -d' ' -f2)")" -gt 20 ]
+}
+# Solves word-order question k on show. Its sentence's words (as the line
+# keeps them: letters, digits and apostrophes) come from the dump; the blue
+# words on screen tell how many are in place, so the next one is known, and
+# of the words not yet blue the one whose width best fits its letters (at
+# the blue words' width per letter) is right-clicked first. A wrong word
+# leaves the line as it was: after a few looks at an unchanged line the
+# next-best is tried (a carry seen late costs only a click that the line
+# refuses). Once the line is all blue, Enter shows the answer under it and
+# <Next> goes on.
+solve_word_order() {
+  local k="$1" f w r x0 x1 y0 y1 b tries=0 carried placed next expected y_top y_bottom before end
+  local -a answer rows words blue rest
+  read -r -a answer <<<"$(question_of "$k" | sed -n 2p | tr -cd "a-zA-Z0-9' \n")"
+  [ "${#answer[@]}" -ge 2 ] || fail "word-order question $q has no sentence in the dump"
+  f=$(shot_until unit3-word-order "word-order question $q shows no word line" has_word_line)
+  # The blue is counted from the line's top down to its closing line: the
+  # line may wrap anew as its words move, and the closing line then moves
+  # with it, but it is red.
+  mapfile -t rows < <(word_line_rows "$f")
+  y_top=${rows[0]%% *}
+  read -r y_bottom b <<<"$(nav_band "$f")"
+  y_bottom=$((y_bottom - 1))
+  while :; do
+    mapfile -t rows < <(word_line_rows "$f")
+    words=()
+    for r in "${rows[@]}"; do
+      while read -r x0 x1 b; do words+=("$x0 $x1 $r $b"); done < <(row_words "$f" $r)
+    done
+    [ "${#words[@]}" -eq "${#answer[@]}" ] || fail "the word line shows ${#words[@]} words, not ${#answer[@]} ($f)"
+    mapfile -t blue < <(printf '%s\n' "${words[@]}" | awk '$5 == 1')
+    placed=${#blue[@]}
+    [ "$placed" -lt "${#answer[@]}" ] || break
+    next=${answer[$placed]}
+    # The blue words' width per letter, and the width the next word needs.
+    expected=$(printf '%s\n' "${blue[@]}" | awk -v letters="$(printf '%s' "${answer[@]:0:$placed}" | wc -c)" \
+      -v n="${#next}" '{ w += $2 - $1 + 1 } END { print int(w / letters * n) }')
+    mapfile -t rest < <(printf '%s\n' "${words[@]}" | awk -v e="$expected" '$5 == 0 {
+        d = $2 - $1 + 1 - e; if (d < 0) d = -d; print d, $1, $2, $3, $4 }' | sort -n -k1,1 | cut -d' ' -f2-)
+    before=$(blue_in_rows "$f" "$y_top" "$y_bottom")
+    carried=0
+    for w in "${rest[@]}"; do
+      read -r x0 x1 y0 y1 <<<"$w"
+      tries=$((tries + 1))
+      [ "$tries" -le 60 ] || fail "word-order question $q is not solved after 60 right clicks ($f)"
+      xdotool mousemove $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) click 3
+      end=$((SECONDS + 3))
+      while :; do
+        f=$(shot unit3-word-order-carry)
+        if [ "$(blue_in_rows "$f" "$y_top" "$y_bottom")" -gt "$before" ]; then
+          carried=1
+          break
+        fi
+        [ "$SECONDS" -lt "$end" ] || break
+      done
+      [ "$carried" -eq 1 ] && break
+    done
+  done
+  echo "word-order question $q solved with $tries right clicks"
+  lines_before=$(text_lines "$f" | wc -l)
+  xdotool key Return
+  shot_until unit3-word-order-answer "Enter showed no answer of word-order question $q" more_lines >/dev/null
+  click_nav unit3-word-order-next 2
+}
 
 UNIT="$WORK/dump/questions/unit3.txt"
 BASE3=$(od -An -v -t d2 -N 4 "$DATA/data.Muc" | awk '{ for (i = 1; i <= NF; i++) s += $i } END { print s }')
@@ -290,27 +393,18 @@ click_menu_button 12
 shot_until unit3-list "no exercise list of unit 3" has_selected_line >/dev/null
 xdotool key Return
 q=$(next_question "")
-right=0 word_order=0
+word_order=0
 for ((n = 1; n <= 25; n++)); do
   k=$((q - BASE3))
   [ "$k" -ge 1 ] && [ "$k" -le 25 ] || fail "question $q is not one of exercise 1 of unit 3"
   kind=$(question_of "$k" | head -n 1)
   case "$kind" in
     3)
-      sleep 0.4
-      before=$(shot unit3-word-order)
-      lines_before=$(text_lines "$before" | wc -l)
-      xdotool key Return
-      shot_until unit3-word-order-answer "Enter showed no answer of word-order question $q" more_lines >/dev/null
-      click_nav unit3-word-order-next 2
+      solve_word_order "$k"
       word_order=1
       ;;
     4 | 5)
-      if [ "$right" -eq 0 ]; then
-        sleep 0.3
-        type_fill_in "$k" right
-        right=1
-      fi
+      type_fill_in "$k" right
       xdotool key Return Return  # graded, then the next question
       ;;
     *) fail "question $k of unit 3's first exercise is of kind $kind" ;;
@@ -318,7 +412,7 @@ for ((n = 1; n <= 25; n++)); do
   [ "$n" -lt 25 ] && q=$(next_question "$q")
 done
 [ "$word_order" -eq 1 ] || fail "unit 3's first exercise showed no word-order question"
-wait_caption "Ban da lam dung  1/25 = 4%" "after unit 3's exercise"
+wait_caption "Ban da lam dung  25/25 = 100%" "after unit 3's exercise answered right throughout"
 shot_until unit3-score "unit 3's list shows no selected line after its exercise" has_selected_line >/dev/null
 back_to_menu 3
 f=$(shot unit3-menu)
@@ -336,7 +430,6 @@ while :; do
   k=$((q - BASE))
   [ "$k" -ge 1 ] && [ "$k" -le 25 ] || fail "question $q is not one of exercise 1 of unit 5 ($((BASE + 1)) to $((BASE + 25)))"
   kind=$(question_of "$k" | head -n 1)
-  sleep 0.4
   case "$kind" in
     4 | 5)
       how=right
@@ -345,7 +438,9 @@ while :; do
       [ "$(count_in_question "$before" "$BLUE")" -eq 0 ] || fail "a fill-in shows blue before it is graded"
       type_fill_in "$k" "$how"
       xdotool key Return
-      sleep 0.4
+      graded() { [ $(($(count_in_question "$1" "$BLUE") + $(count_in_question "$1" "$RED"))) -gt 20 ]; }
+      shot_until "fill-in-$how-after" "fill-in $k shows no grading after Enter" graded >/dev/null
+      drawn || fail "fill-in $k did not hold still after its grading"
       after=$(shot "fill-in-$how-after")
       blue=$(count_in_question "$after" "$BLUE") red=$(count_in_question "$after" "$RED")
       if [ "$how" = right ]; then
@@ -383,12 +478,10 @@ while :; do
         # A wrong option greyed, then <Back> right after <Next>: the same
         # question afresh.
         click_label "$before" $((n % 4 + 1))
-        sleep 0.4
-        greyed=$(shot choice-back-greyed)
+        greyed=$(shot_until choice-back-greyed "a wrong option is not greyed" some_greyed)
         [ "$(grey_options "$greyed")" -eq 1 ] || fail "a wrong option is not greyed"
         click_nav choice-back 1
-        sleep 0.5
-        again=$(shot choice-back-afresh)
+        again=$(shot_until choice-back-afresh "<Back> after <Next> did not show the question afresh" none_greyed)
         [ "$(caption_question)" = "$q" ] || fail "<Back> after <Next> showed question $(caption_question), not $q"
         [ "$(grey_options "$again")" -eq 0 ] || fail "<Back> after <Next> did not show the question afresh"
         back_checked=1
@@ -407,13 +500,11 @@ while :; do
       fi
       if [ "$how" = wrong ]; then
         click_label "$before" $((n % 4 + 1))
-        sleep 0.4
-        [ "$(grey_options "$(shot choice-wrong)")" -eq 1 ] || fail "the wrong option is not greyed"
+        wrong=$(shot_until choice-wrong "the wrong option is not greyed" some_greyed)
+        [ "$(grey_options "$wrong")" -eq 1 ] || fail "the wrong option is not greyed"
       fi
       click_label "$before" "$n"
-      sleep 0.4
-      after=$(shot "choice-$how-after")
-      [ "$(grey_options "$after")" -eq 3 ] || fail "the right option does not grey the three others"
+      after=$(shot_until "choice-$how-after" "the right option does not grey the three others" three_greyed)
       [ "$how" = right ] && [ -z "${answered_before:-}" ] && right=$((right + 1))
       answered_before=
       done_[choice_$how]=1
@@ -434,7 +525,16 @@ while :; do
         ink=$(count_colour "$before" "$BLUE" "$((x1 - x0 + 1))x$((y1 - y0 + 1))+${x0}+${y0}")
         click_part $((n % 4 + 1))
       fi
-      sleep 0.4
+      # The right part turns red; a wrong one turns bold (more blue ink).
+      error_answered() {
+        if [ "$how" = right ]; then
+          [ "$(count_in_question "$1" "$RED")" -gt 30 ]
+        else
+          [ "$(count_colour "$1" "$BLUE" "$((x1 - x0 + 1))x$((y1 - y0 + 1))+${x0}+${y0}")" -gt "$ink" ]
+        fi
+      }
+      shot_until "error-$how-after" "the chosen part did not answer" error_answered >/dev/null
+      drawn || fail "the sentence did not hold still after the choice"
       after=$(shot "error-$how-after")
       if [ "$how" = right ]; then
         [ "$(count_in_question "$after" "$RED")" -gt 30 ] || fail "the part with the error did not turn red"
@@ -456,14 +556,14 @@ while :; do
   q=$(next_question "$q")
 done
 
-# Esc leaves (a first Esc may only take down the message bar).
+# Esc leaves (a first Esc may only take down the message bar): a second
+# press only once the first has been answered and drawn, and the caption
+# shows no score.
 score="Ban da lam dung  $right/25 = $((right * 4))%"
-sleep 0.3
-xdotool key Escape
-for ((i = 0; i < 20; i++)); do
+for ((i = 0; i < 2; i++)); do
+  answered_by xdotool key Escape || true
+  drawn || true
   caption | grep -q "Ban da lam dung" && break
-  [ "$i" -eq 5 ] && xdotool key Escape
-  sleep 0.2
 done
 shot score-after-esc >/dev/null
 caption | grep -q "\]$" && [ "$(caption | sed 's/^\[ *//; s/\]$//')" = "$score" ] ||
@@ -477,7 +577,6 @@ right=0
 for ((n = 1; n <= 25; n++)); do
   k=$((q - BASE))
   kind=$(question_of "$k" | head -n 1)
-  sleep 0.3
   case "$kind" in
     4 | 5)
       type_fill_in "$k" right

@@ -13,21 +13,21 @@ rm "$DATA/Yes1"
 before=$(cd "$DATA" && find . | sort)
 start_tutor "$DATA"
 
-box=$("$XDRIVER" waitexact "LUMERAN 2.4" 20) || fail "no first-run box"
-sleep 0.5
+box=$("$XDRIVER" waitexact "LUMERAN 2.4" "$E2E_WAIT") || fail "no first-run box"
+drawn || fail "the screen did not hold still with the first-run box"
 shot=$(shot firstrun-box)
 # Only the box: no window of the tutor's own behind it (its name would be
 # padded with blanks, and the screen around the box stays bare).
 [ "$(pixel "$shot" 20 20)" = "0,0,0" ] || fail "something besides the box is on the screen"
 xdotool windowfocus --sync "$box" key Return
-# With espeak-ng's data installed no second box follows.
-sleep 1
-if kill -0 "$APP_PID" 2>/dev/null; then
-  second=$("$XDRIVER" waitexact "LUMERAN 2.4" 2) && {
-    shot firstrun-second-box >/dev/null
-    xdotool windowfocus --sync "$second" key Return
-    fail "a second box came although espeak-ng is installed"
-  }
+# With espeak-ng's data installed no second box follows: the tutor ends.
+second_box() { second=$("$XDRIVER" waitexact "LUMERAN 2.4" 0.1) && [ "$second" != "$box" ]; }
+ended_or_second_box() { tutor_ended || second_box; }
+poll "$E2E_WAIT" ended_or_second_box || fail "the first run neither ended nor showed a box"
+if ! tutor_ended && second_box; then
+  shot firstrun-second-box >/dev/null
+  xdotool windowfocus --sync "$second" key Return
+  fail "a second box came although espeak-ng is installed"
 fi
 wait_tutor_exit 10
 [ "$TUTOR_STATUS" -eq 0 ] || fail "the first run ended with status $TUTOR_STATUS"
@@ -38,12 +38,12 @@ after=$(cd "$DATA" && find . | sort)
 
 # The next start runs: the window comes, and quits through its close box.
 start_tutor "$DATA"
-win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window at the next start"
-sleep 2
-"$XDRIVER" name "$win" | grep -q "^\[ \{110\}LUMERAN 2.4\]$" || fail "the next start shows $("$XDRIVER" name "$win")"
+win=$("$XDRIVER" wait "LUMERAN 2.4" "$E2E_WAIT") || fail "no window at the next start"
+padded_title() { "$XDRIVER" name "$win" | grep -q "^\[ \{110\}LUMERAN 2.4\]$"; }
+poll "$E2E_WAIT" padded_title || fail "the next start shows $("$XDRIVER" name "$win")"
 shot firstrun-next-start >/dev/null
 "$XDRIVER" close "$win"
-quit=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question"
+quit=$("$XDRIVER" waitexact "LUMERAN 2.4" "$E2E_WAIT") || fail "no quit question"
 xdotool windowfocus --sync "$quit" key Return
 wait_tutor_exit 10
 [ "$TUTOR_STATUS" -eq 0 ] || fail "the next start ended with status $TUTOR_STATUS"

@@ -18,14 +18,10 @@ source "$(dirname "$0")/lib.sh"
 
 SHOTS="$ARTIFACTS/headword"
 mkdir -p "$SHOTS"
-# Waits up to 10 s for the window's caption to be exactly CAPTION.
+# Waits for the window's caption to be exactly CAPTION.
+caption_is() { [ "$("$XDRIVER" name "$win")" = "[$1]" ]; }
 caption_until() {
-  local want="$1" message="$2" i
-  for ((i = 0; i < 50; i++)); do
-    [ "$("$XDRIVER" name "$win")" = "[$want]" ] && return 0
-    sleep 0.2
-  done
-  fail "$message (the caption is $("$XDRIVER" name "$win"), not [$want])"
+  poll "$E2E_WAIT" caption_is "$1" || fail "$2 (the caption is $("$XDRIVER" name "$win"), not [$1])"
 }
 # The lesson's border frame (&HC0E0FF) at the left edge of the text area;
 # the lesson's white page; the pop-up's colour, which the headword pane
@@ -107,17 +103,20 @@ red_lines() {
 has_two_red_lines() { [ "$(red_lines "$1" | wc -l)" -eq 2 ]; }
 # The study guide: a page of text over the text area, no lesson frame.
 is_guide() { [ "$(pixel "$1" 117 400)" != "$LESSON_FRAME" ] && [ "$(line_count "$1")" -ge 8 ]; }
+# Its yellow frame shows once the curtain over it has gone.
+guide_open() { [ "$(pixel "$1" 117 400)" = "255,255,0" ] && is_guide "$1"; }
 
 # Checks the highlight of a headword pane screenshot: one line's band at
-# the text's left edge, in the upper half, with at least nine headword lines
-# below it. Prints the band.
+# the line's start (the list panes' margin, 19 pixels, in from the text's
+# left edge), in the upper half, with at least nine headword lines below it.
+# Prints the band.
 check_highlight() {
   local img="$1" band w h x y below=0
   band=$(box_of "$img" "$HIGHLIGHT")
   [ -n "$band" ] || fail "no highlighted headword in $(basename "$img")"
   read -r w h x y <<<"$band"
   [ "$h" -lt 45 ] && [ "$w" -gt 8 ] && [ "$w" -lt 400 ] || fail "the highlight ${w}x${h} is not one headword"
-  [ "$x" -lt $((TEXT_X + 10)) ] || fail "the highlight starts at x $x, not at the line's start"
+  [ "$x" -lt $((TEXT_X + 30)) ] || fail "the highlight starts at x $x, not at the line's start"
   [ "$y" -lt $((TEXT_Y + TEXT_H / 2)) ] || fail "the highlighted line is at y $y, in the lower half"
   while read -r y0 y1; do
     [ "$y0" -gt $((y + h)) ] && below=$((below + 1))
@@ -130,10 +129,10 @@ start_xvfb 1024x768
 DATA="$WORK/data"
 build_sample_data "$DATA"
 start_tutor "$DATA"
-win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
+win=$("$XDRIVER" wait "LUMERAN 2.4" "$E2E_WAIT") || fail "no window"
 shot_until menu "no menu" is_menu >/dev/null
 xdotool windowfocus --sync "$win"
-sleep 0.5
+wait_menu_ready
 # The caption: blanks, then the title; the headword pane writes its word
 # after the same blanks.
 title=$("$XDRIVER" name "$win")
@@ -146,16 +145,18 @@ pad=${title%LUMERAN 2.4}
 xdotool key Return
 shot_until list "no reading list" is_list >/dev/null
 xdotool key --delay 80 Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down
-sleep 0.3
+# Each arrow selects its line with simulated keys that follow it: Enter
+# waits until they are all handled (the list drawn to the end), so that
+# none of them reaches the lesson.
+drawn || fail "the list did not hold still after the arrows"
 xdotool key Return
+# The lesson's frame shows once the curtain over it has gone; its click
+# aside is done once the screen holds still.
 shot_until lesson "no lesson" is_lesson >/dev/null
-# The curtain over the lesson stays closed for 0.6 s and takes about 1.5 s
-# to open; the window's focus must not move while its windows are up.
-sleep 3
-# The window gets the activation back from the curtain windows, as a window
-# manager gives it (a pane's selection is drawn only in the active window).
+drawn || fail "the lesson did not hold still"
+# The window has the activation, as a window manager gives it (a pane's
+# selection is drawn only in the active window).
 xdotool windowfocus --sync "$win"
-sleep 0.3
 
 # "elephant", a key at a time: the headword pane over the lesson, the
 # letters in the caption, a highlighted headword after every key.
@@ -219,11 +220,13 @@ shot_until sound-closed "Esc did not close the sound settings" is_menu >/dev/nul
 # The study guide (the ninth button): a typed letter changes nothing; Esc
 # closes it.
 xdotool mousemove 374 581 click 1
-shot_until guide "no study guide" is_guide >/dev/null
-sleep 3  # the curtain opens
+shot_until guide "no study guide" guide_open >/dev/null
+drawn || fail "the study guide did not hold still"
 guide=$(shot guide)
 xdotool type x
-sleep 0.5
+# Whatever the letter does is drawn before the screen holds still; a pane
+# it opened would also keep the single Esc below from reaching the menu.
+drawn || fail "the study guide did not hold still after a letter"
 typed_guide=$(shot guide-typed)
 # The same page (a blinking caret aside).
 changed=$(region_difference "$guide" "$typed_guide" "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}")
@@ -233,7 +236,7 @@ shot_until guide-closed "Esc did not close the study guide" is_menu >/dev/null
 
 # Esc and Yes: the tutor ends, the choices saved.
 xdotool key Escape
-box=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question"
+box=$("$XDRIVER" waitexact "LUMERAN 2.4" "$E2E_WAIT") || fail "no quit question"
 xdotool windowfocus --sync "$box" key Return
 wait_tutor_exit 10
 [ "$TUTOR_STATUS" -eq 0 ] || fail "exit status $TUTOR_STATUS"

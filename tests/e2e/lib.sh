@@ -11,6 +11,11 @@ mkdir -p "$ARTIFACTS"
 WORK="$(mktemp -d)"
 XVFB_PID=""
 APP_PID=""
+# How long (s) a test waits for the tutor to show what it checks, to start or
+# to end: generous, so that a machine busy with other work slows a test down
+# without failing it. A test never sleeps a fixed time before it looks: it
+# looks again and again until the state is there or this limit has passed.
+E2E_WAIT=20
 
 cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
@@ -27,6 +32,24 @@ fail() {
   fi
   [ -n "${DISPLAY:-}" ] && import -window root "$ARTIFACTS/$(basename "$0" .sh)-failure.png" 2>/dev/null || true
   exit 1
+}
+
+# Milliseconds since the epoch.
+now_ms() { local t=${EPOCHREALTIME//[.,]/}; echo $((10#$t / 1000)); }
+# Runs the command (a check) again and again, a fifth of a second apart,
+# until it holds or SECONDS have passed; 0 when it held. The check is tried
+# once more after the limit, so a slow try never ends a wait unseen.
+poll() {
+  local seconds="$1" end
+  shift
+  end=$(($(now_ms) + seconds * 1000))
+  while :; do
+    if "$@"; then return 0; fi
+    [ "$(now_ms)" -lt "$end" ] || break
+    sleep 0.2
+  done
+  if "$@"; then return 0; fi
+  return 1
 }
 
 # Starts Xvfb WIDTHxHEIGHT on a free display number.
@@ -51,25 +74,45 @@ build_sample_data() {
 
 # Starts the tutor in the data folder $1.
 start_tutor() {
+  # The pointer away from the first menu button, where a tutor run before may
+  # have left it: wait_menu_ready knows the start by the pointer put there.
+  xdotool mousemove 0 0
   # The tutor draws on our Xvfb, whatever platform the calling shell chose.
   (cd "$1" && QT_QPA_PLATFORM=xcb exec "$LUMERAN" >"$WORK/tutor.log" 2>&1) &
   APP_PID=$!
 }
 
+# Where the tutor puts the pointer, on the first menu button, as the last
+# step of its start, once its dictionaries are loaded and the menu answers
+# keys and clicks (before that the buttons ignore them): "x y" on each
+# designed screen.
+first_button_spot() {
+  case "$1" in
+    1024x768) echo "476 217" ;;
+    800x600) echo "384 167" ;;
+    *) fail "no first-button spot known for a screen of $1" ;;
+  esac
+}
+pointer_at() { [ "$(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')" = "$1" ]; }
+# Waits until the tutor started last is ready for the learner's keys and
+# clicks on its menu (a screen of SIZE, 1024x768 unless given): the pointer
+# rests on the first button.
+wait_menu_ready() {
+  local spot
+  spot=$(first_button_spot "${1:-1024x768}")
+  poll "$E2E_WAIT" pointer_at "$spot" || fail "the tutor did not finish its start (the pointer is not at $spot)"
+}
+
 # Waits for the tutor to end and puts its exit status into TUTOR_STATUS
 # (called directly, not in a subshell: only this shell can wait for it).
+tutor_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 wait_tutor_exit() {
-  local seconds="$1" i
-  for ((i = 0; i < seconds * 10; i++)); do
-    if ! kill -0 "$APP_PID" 2>/dev/null; then
-      TUTOR_STATUS=0
-      wait "$APP_PID" || TUTOR_STATUS=$?
-      APP_PID=""
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "the tutor did not end within $seconds s"
+  local seconds="${1:-$E2E_WAIT}"
+  [ "$seconds" -ge "$E2E_WAIT" ] || seconds=$E2E_WAIT
+  poll "$seconds" tutor_ended || fail "the tutor did not end within $seconds s"
+  TUTOR_STATUS=0
+  wait "$APP_PID" || TUTOR_STATUS=$?
+  APP_PID=""
 }
 
 # A 4-byte little-endian record (from 1) of a file, as a signed number.
@@ -88,19 +131,14 @@ pixel() {
 # takes many of them.
 shot() { import -window root -quality 10 "${SHOTS:-$ARTIFACTS}/$1.png"; echo "${SHOTS:-$ARTIFACTS}/$1.png"; }
 # Takes the screenshot NAME again and again until CHECK (a command given the
-# file) holds, for up to 10 s; prints the file; fails with MESSAGE.
+# file) holds, for up to E2E_WAIT s; prints the file; fails with MESSAGE.
+shot_holds() { SHOT_FILE=$(shot "$SHOT_NAME") && "$@" "$SHOT_FILE"; }
 shot_until() {
-  local name="$1" message="$2" f i
+  SHOT_NAME="$1"
+  local message="$2"
   shift 2
-  for ((i = 0; i < 50; i++)); do
-    f=$(shot "$name")
-    if "$@" "$f"; then
-      echo "$f"
-      return 0
-    fi
-    sleep 0.2
-  done
-  fail "$message"
+  poll "$E2E_WAIT" shot_holds "$@" || fail "$message"
+  echo "$SHOT_FILE"
 }
 
 # The text area of the panes on a 1024 x 768 screen (pixels): the central
@@ -152,16 +190,48 @@ menu_on_show() {
            }
            exit !(n >= 2) }'
 }
+# Runs the command (a key or a click) and waits, up to E2E_WAIT s, until
+# the screen answers: more than a blinking caret changes from how it was
+# just before. 1 when nothing changed.
+answered_by() {
+  local fd line
+  exec {fd}< <(exec "$XDRIVER" changes "$E2E_WAIT")
+  read -r -t "$E2E_WAIT" -u "$fd" line || line=""
+  [ "$line" = ready ] || fail "xdriver did not start to watch the screen"
+  "$@"
+  read -r -t $((E2E_WAIT + 10)) -u "$fd" line || line=""
+  exec {fd}<&-
+  [ "$line" = changed ]
+}
+# Waits until the screen holds still for MS milliseconds (300 unless
+# given; no more change than a blinking caret): what a key or click started
+# is drawn to the end. 1 when it still moves after E2E_WAIT s (the menu's
+# animated button never holds still).
+drawn() { "$XDRIVER" still "${1:-300}" "$E2E_WAIT"; }
+# Presses Esc until CHECK holds for a screenshot (at most MAX presses); fails
+# with MESSAGE when it does not hold then. After each press it waits until
+# the screen has answered and, unless CHECK holds, until it is drawn to the
+# end: so each press reaches what is then on top and no press is left over
+# (on the menu Esc asks to quit). A press that changes nothing on the screen
+# only lets the wait run out. ESC_PRESSES counts the presses made.
+esc_until() {
+  local name="$1" message="$2" max="$3" f
+  shift 3
+  ESC_PRESSES=0
+  f=$(shot "$name-esc0")
+  while ! "$@" "$f"; do
+    if [ "$ESC_PRESSES" -ge "$max" ]; then
+      shot_until "$name-end" "$message" "$@" >/dev/null
+      return 0
+    fi
+    answered_by xdotool key Escape || true
+    ESC_PRESSES=$((ESC_PRESSES + 1))
+    f=$(shot "$name-esc$ESC_PRESSES")
+    "$@" "$f" && break
+    drawn || true
+    f=$(shot "$name-esc$ESC_PRESSES")
+  done
+}
 # Esc until the menu shows again (at most N times, 6 unless given), never on
 # the menu itself, where Esc asks to quit.
-back_to_menu() {
-  local i f
-  for ((i = 0; i < ${1:-6}; i++)); do
-    f=$(shot back-to-menu)
-    menu_on_show "$f" && return 0
-    xdotool key Escape
-    sleep 0.8
-  done
-  f=$(shot back-to-menu)
-  menu_on_show "$f" || fail "the menu did not come back after Esc"
-}
+back_to_menu() { esc_until back-to-menu "the menu did not come back after Esc" "${1:-6}" menu_on_show; }

@@ -153,10 +153,10 @@ start_xvfb 1024x768
 DATA="$WORK/data"
 build_sample_data "$DATA"
 start_tutor "$DATA"
-win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
+win=$("$XDRIVER" wait "LUMERAN 2.4" "$E2E_WAIT") || fail "no window"
 shot_until menu "no menu" is_menu >/dev/null
 xdotool windowfocus --sync "$win"
-sleep 0.5
+wait_menu_ready
 title=$(caption)
 
 # The shortest lesson and its size, from the build report ("per lesson 1:
@@ -182,9 +182,13 @@ for ((i = 1; i < LESSON; i++)); do
   xdotool key Down
   sleep 0.3
 done
+# Each arrow selects its line with simulated keys that follow it: Enter
+# waits until they are all handled (the list drawn to the end), so that
+# none of them reaches the question.
+drawn || fail "the list did not hold still after the arrows"
 xdotool key Return
-question=$(shot_until question "no question after Enter" is_question)
-sleep 0.3
+shot_until question "no question after Enter" is_question >/dev/null
+drawn || fail "the question did not hold still"
 question=$(shot question)
 [ "$(count_in_text "$question" "$HEADING")" -gt 300 ] || fail "no heading in the question"
 # The heading stands on the same rows in every item, the choices' dashes in
@@ -220,29 +224,25 @@ grey_now() {
 }
 # Waits until the screen shows greyed text other than grey_now's $1: a click
 # on a choice greys it, or, on the right one, the wrong ones.
-await_grey() {
-  local i now
-  for ((i = 0; i < 100; i++)); do
-    now=$(grey_now)
-    [ "$now" != "$1" ] && [ "$(echo "$now" | awk '{ for (i = 1; i <= NF; i++) s += $i } END { print s + 0 }')" -gt 100 ] &&
-      return 0
-  done
-  fail "no choice greyed after a click"
+greyed_other_than() {
+  local now
+  now=$(grey_now)
+  [ "$now" != "$1" ] && [ "$(echo "$now" | awk '{ for (i = 1; i <= NF; i++) s += $i } END { print s + 0 }')" -gt 100 ]
 }
+await_grey() { poll "$E2E_WAIT" greyed_other_than "$1" || fail "no choice greyed after a click"; }
 # Waits for the answer to a click on choice k (from 0): sets SHOT and
 # RESULT. A screen whose text_colours are the third argument is the item
 # before, not yet replaced.
+answer_shows() {
+  SHOT=$(shot "$1")
+  [ -n "$2" ] && [ "$(text_colours "$SHOT")" = "$2" ] && return 1
+  RESULT=$(answer_of "$SHOT" "$3" "$4")
+  [ -n "$RESULT" ]
+}
 await_answer() {
-  local k="$1" name="$2" before="${3:-}" c0 c1 i
+  local k="$1" name="$2" before="${3:-}" c0 c1
   read -r c0 c1 <<<"${choices[$k]}"
-  for ((i = 0; i < 50; i++)); do
-    sleep 0.2
-    SHOT=$(shot "$name")
-    [ -n "$before" ] && [ "$(text_colours "$SHOT")" = "$before" ] && continue
-    RESULT=$(answer_of "$SHOT" "$c0" "$c1")
-    [ -n "$RESULT" ] && return 0
-  done
-  fail "$name: a click on choice $((k + 1)) changed nothing"
+  poll "$E2E_WAIT" answer_shows "$name" "$before" "$c0" "$c1" || fail "$name: a click on choice $((k + 1)) changed nothing"
 }
 click_choice() {
   click_at_choice "$1"
@@ -318,12 +318,12 @@ done
 # After the last item: the list again, the score in the caption.
 shot_until list-after "the list did not come back after the last item" is_list >/dev/null
 got=""
-for ((i = 0; i < 20; i++)); do
+score_caption() {
   got=$(caption)
-  [ "$hits" -eq 0 ] && [ "$got" = "$title" ] && break
-  [ "$got" = "Ban da lam dung  $hits/$ITEMS = $((hits * 100 / ITEMS))%" ] && break
-  sleep 0.2
-done
+  [ "$hits" -eq 0 ] && [ "$got" = "$title" ] && return 0
+  [ "$got" = "Ban da lam dung  $hits/$ITEMS = $((hits * 100 / ITEMS))%" ]
+}
+poll "$E2E_WAIT" score_caption || true  # the checks below tell what the caption shows
 if [ "$hits" -eq 0 ]; then
   [ "$got" = "$title" ] || fail "no first-click hit, yet the caption is \"$got\""
 else
@@ -353,7 +353,7 @@ focused() {
 # The pointer leaves <Next> for the background first: on the menu, a move
 # over a button hands that button the focus, as it would a learner's.
 xdotool mousemove 60 700
-sleep 0.3
+drawn || fail "the list did not hold still after the pointer left it"
 xdotool key Escape
 menu=$(shot_until menu-again "Esc did not leave the list" is_menu)
 shot_until menu-focus "the listening button did not take the focus" focused >/dev/null
@@ -369,7 +369,7 @@ shot_until menu-after-units "Esc did not leave the unit's list" is_menu >/dev/nu
 # Esc on the focused button and Yes: the tutor quits, the listening list's
 # caret on the line opened.
 xdotool key Escape
-box=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question"
+box=$("$XDRIVER" waitexact "LUMERAN 2.4" "$E2E_WAIT") || fail "no quit question"
 xdotool windowfocus --sync "$box" key Return
 wait_tutor_exit 10
 [ "$TUTOR_STATUS" -eq 0 ] || fail "exit status $TUTOR_STATUS"

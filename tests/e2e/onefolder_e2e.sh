@@ -16,12 +16,13 @@ trap 'kill -9 "$FIRST_PID" 2>/dev/null || true; cleanup' EXIT
 "$XDRIVER" wait "   LUMERAN 2.4" 20 >/dev/null || fail "no window of the first tutor"
 # Loaded: the files it keeps open are made and the menu shows.
 shot_until onefolder-first "the first tutor shows no menu" menu_on_show >/dev/null
+wait_menu_ready
 
 # Every entry with its size and the time of its last change.
 folder_state() { (cd "$DATA" && find . -printf '%p %s %T@\n' | sort); }
 before=$(folder_state)
 start_tutor "$DATA"
-box=$("$XDRIVER" waitexact "LUMERAN 2.4" 20) || fail "no box at the second start"
+box=$("$XDRIVER" waitexact "LUMERAN 2.4" "$E2E_WAIT") || fail "no box at the second start"
 shot onefolder-second-box >/dev/null
 xdotool windowfocus --sync "$box" key Return
 wait_tutor_exit 10
@@ -37,13 +38,15 @@ words=$(md5sum <"$DATA/data.c")
 printf 'half a list' >"$DATA/data.c.tmp-Kx81Qz"
 printf 'notes' >"$DATA/data.c.tmp-notes.txt"
 start_tutor "$DATA"
-win=$("$XDRIVER" wait "   LUMERAN 2.4" 20) || fail "no window at the start after the crash"
+win=$("$XDRIVER" wait "   LUMERAN 2.4" "$E2E_WAIT") || fail "no window at the start after the crash"
+# The start has done its work once it puts the pointer on the menu.
+wait_menu_ready
 [ ! -e "$DATA/data.c.tmp-Kx81Qz" ] || fail "the leftover of a word-list rewrite is still there"
 [ -e "$DATA/data.c.tmp-notes.txt" ] || fail "a file that is no leftover was removed"
 [ "$(md5sum <"$DATA/data.c")" = "$words" ] || fail "the word list changed"
 shot_until onefolder-next "no menu at the start after the crash" menu_on_show >/dev/null
 "$XDRIVER" close "$win"
-quit=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question"
+quit=$("$XDRIVER" waitexact "LUMERAN 2.4" "$E2E_WAIT") || fail "no quit question"
 xdotool windowfocus --sync "$quit" key Return
 wait_tutor_exit 10
 [ "$TUTOR_STATUS" -eq 0 ] || fail "the tutor ended with status $TUTOR_STATUS"

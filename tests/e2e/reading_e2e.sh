@@ -81,6 +81,9 @@ is_list() { [ "$(pixel "$1" 500 400)" = "255,255,255" ] && [ "$(pixel "$1" 117 4
 is_lesson() { [ "$(pixel "$1" 117 400)" = "$LESSON_FRAME" ] && [ -z "$(red_frame "$1")" ]; }
 # The line the caret reached is shown selected.
 has_selected_line() { [ "$(count_colour "$1" 'rgb(48,140,198)')" -gt 1000 ]; }
+# "height top" of the selection.
+selection_rows() { convert "$1" -fill black +opaque 'rgb(48,140,198)' -trim -format '%h %Y' info: 2>/dev/null || true; }
+selection_moved() { has_selected_line "$1" && [ "$(selection_rows "$1")" != "$SELECTED_BEFORE" ]; }
 has_popup() { [ -n "$(red_frame "$1")" ]; }
 # The mean colour inside the pop-up's red frame.
 popup_inside() {
@@ -148,12 +151,14 @@ shows_own_entry_of_shorter_word() {
 # From the reading list: the lesson N one line further down opens; lesson is
 # its screenshot, lines its text lines (six at least).
 open_next_lesson() {
+  # Down selects the next line (simulated keys, after the arrow's own
+  # handling); Enter waits until it has.
+  SELECTED_BEFORE=$(selection_rows "$(shot "list-before-$1")")
   xdotool key Down
-  sleep 0.3
+  shot_until "list-line$1" "Down selected no other line" selection_moved >/dev/null
   xdotool key Return
-  shot_until "lesson$1" "no lesson $1" is_lesson >/dev/null
-  sleep 0.5
-  lesson=$(shot "lesson$1")
+  # The lesson's frame shows once the curtain has gone.
+  lesson=$(shot_until "lesson$1" "no lesson $1" is_lesson)
   mapfile -t lines < <(text_lines "$lesson")
   [ "${#lines[@]}" -ge 6 ] || fail "lesson $1 shows ${#lines[@]} lines"
 }
@@ -162,7 +167,7 @@ start_xvfb 1024x768
 DATA="$WORK/data"
 build_sample_data "$DATA" --tones
 start_tutor "$DATA"
-win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
+win=$("$XDRIVER" wait "LUMERAN 2.4" "$E2E_WAIT") || fail "no window"
 
 # The menu: the first button's face shows over the background once the
 # dictionaries are loaded.
@@ -170,7 +175,7 @@ menu=$(shot_until menu "no menu" is_menu)
 # The input focus goes to the window, as a window manager gives it to a
 # new window (the list's selection is drawn only in the active window).
 xdotool windowfocus --sync "$win"
-sleep 0.5
+wait_menu_ready
 
 # Enter on the first button (it has the focus, the pointer rests on it).
 xdotool key Return
@@ -182,21 +187,21 @@ list=$(shot_until list "no reading list" is_list)
 theirs="33 characters of another program"
 "$XDRIVER" clipown "$theirs" 120 &
 clip_pid=$!
-for ((i = 0; i < 20; i++)); do
-  [ "$("$XDRIVER" clipget 2 || true)" = "$theirs" ] && break
-  sleep 0.1
-done
+clipboard_holds() { [ "$("$XDRIVER" clipget 2 || true)" = "$1" ]; }
+poll "$E2E_WAIT" clipboard_holds "$theirs" || fail "the other program's text did not reach the clipboard"
 
 # Down to line 16 ("A Hot Summer Day"), one line per press, and Enter.
 xdotool key --delay 80 Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down
 shot_until list-line16 "no line selected in the list" has_selected_line >/dev/null
+# Every arrow handled (the list drawn to the end) before the clipboard is
+# looked at.
+drawn || fail "the list did not hold still after the arrows"
 clip=$("$XDRIVER" clipget 2 || true)
 [ "$clip" = "$theirs" ] || fail "the other program's clipboard text is gone after the arrows (now: [$clip])"
 kill "$clip_pid" 2>/dev/null || true
 xdotool key Return
+# The lesson's frame shows once the curtain has gone.
 lesson=$(shot_until lesson "no lesson" is_lesson)
-sleep 0.5
-lesson=$(shot lesson)
 mapfile -t lines < <(text_lines "$lesson")
 [ "${#lines[@]}" -ge 6 ] || fail "the lesson shows ${#lines[@]} lines"
 
@@ -273,10 +278,9 @@ xdotool key F9
 shot_until read-aloud "no read-aloud help at the top after F9" help_on_top >/dev/null
 sleep 0.8
 xdotool key Escape
-sleep 1
-f=$(shot esc-read-aloud)
-is_lesson "$f" || fail "Esc during the last sentence's read-aloud did not keep the lesson open"
-help_on_top "$f" && fail "the read-aloud help stayed after Esc"
+lesson_without_help() { is_lesson "$1" && ! help_on_top "$1"; }
+shot_until esc-read-aloud "Esc during the last sentence's read-aloud did not end it with the lesson open and the help gone" \
+  lesson_without_help >/dev/null
 xdotool key Escape
 shot_until esc-lesson18 "no list after Esc in lesson 18" is_list >/dev/null
 
@@ -286,7 +290,7 @@ shot_until esc-list "no menu after Esc in the list" is_menu >/dev/null
 
 # Esc on the menu and Yes: the tutor ends, the list's caret saved.
 xdotool key Escape
-box=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question"
+box=$("$XDRIVER" waitexact "LUMERAN 2.4" "$E2E_WAIT") || fail "no quit question"
 shot quit-question >/dev/null
 xdotool windowfocus --sync "$box" key Return
 wait_tutor_exit 10

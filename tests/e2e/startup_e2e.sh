@@ -12,11 +12,12 @@ mkdir -p "$DATA"
 : >"$DATA/Yes1"  # set up before: no first-run set-up
 start_tutor "$DATA"
 
-win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
-sleep 1
-name=$("$XDRIVER" name "$win")
+win=$("$XDRIVER" wait "LUMERAN 2.4" "$E2E_WAIT") || fail "no window"
 expected="[$(printf '%110s' '')LUMERAN 2.4]"
-[ "$name" = "$expected" ] || fail "caption is $name"
+captioned() { [ "$("$XDRIVER" name "$win")" = "$expected" ]; }
+poll "$E2E_WAIT" captioned || fail "caption is $("$XDRIVER" name "$win")"
+placed() { [ "$("$XDRIVER" geometry "$win")" = "0 0 1024 745" ]; }
+poll "$E2E_WAIT" placed || true  # the checks below name what differs
 read -r x y w h < <("$XDRIVER" geometry "$win")
 # Without a window manager the window has no frame: it covers the full width
 # and 97 % of the height (11174 twips = 745 pixels).
@@ -24,17 +25,17 @@ read -r x y w h < <("$XDRIVER" geometry "$win")
 [ "$w" -eq 1024 ] || fail "window width $w"
 [ "$h" -eq 745 ] || fail "window height $h"
 
-shot="$ARTIFACTS/startup.png"
-import -window root "$shot"
 # The background picture is shown (not a plain grey or black window), and the
 # strip below the window is the bare screen.
+background_shown() { local c; c=$(pixel "$1" 512 360); [ "$c" != "0,0,0" ] && [ "$c" != "212,208,200" ]; }
+shot=$(shot_until startup "no background picture (see startup.png)" background_shown)
 centre=$(pixel "$shot" 512 360)
 [ "$centre" != "0,0,0" ] && [ "$centre" != "212,208,200" ] || fail "no background picture: $centre"
 [ "$(pixel "$shot" 512 760)" = "0,0,0" ] || fail "the window reaches below 97 % of the screen"
 
 # The close box: the quit question comes, Enter answers its default, Yes.
 "$XDRIVER" close "$win"
-box=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question"
+box=$("$XDRIVER" waitexact "LUMERAN 2.4" "$E2E_WAIT") || fail "no quit question"
 import -window root "$ARTIFACTS/startup-quit-question.png"
 xdotool windowfocus --sync "$box" key Return
 wait_tutor_exit 10
@@ -46,16 +47,13 @@ status=$TUTOR_STATUS
 SAMPLE="$WORK/sample"
 build_sample_data "$SAMPLE" --size tiny --tones
 start_tutor "$SAMPLE"
-win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window the second time"
+win=$("$XDRIVER" wait "LUMERAN 2.4" "$E2E_WAIT") || fail "no window the second time"
 # The first button (left column, first row) shows its face over the
 # background once the dictionaries are loaded.
-for ((i = 0; i < 50; i++)); do
-  import -window root "$ARTIFACTS/startup-menu.png"
-  [ "$(pixel "$ARTIFACTS/startup-menu.png" 300 217)" != "$(pixel "$ARTIFACTS/startup-menu.png" 150 217)" ] && break
-  sleep 0.2
-done
-((i < 50)) || fail "no menu button"
+has_button_face() { [ "$(pixel "$1" 300 217)" != "$(pixel "$1" 150 217)" ]; }
+shot_until startup-menu "no menu button" has_button_face >/dev/null
 xdotool windowfocus --sync "$win"
+wait_menu_ready
 box=""
 for ((i = 0; i < 5; i++)); do
   [ -n "$box" ] && break

@@ -65,14 +65,10 @@ topic_lines() {
 has_selected_line() { [ "$(count_in_text "$1" "$HIGHLIGHT")" -gt 1000 ]; }
 # The question number in the caption "...    Cau  N" (nothing before one).
 caption_question() { "$XDRIVER" name "$win" | sed -n 's/.*Cau *\([0-9][0-9]*\)\]$/\1/p'; }
+has_question_caption() { [ -n "$(caption_question)" ]; }
 question_until() {
-  local i q
-  for ((i = 0; i < 50; i++)); do
-    q=$(caption_question)
-    [ -n "$q" ] && { echo "$q"; return 0; }
-    sleep 0.2
-  done
-  fail "$1 (the caption is $("$XDRIVER" name "$win"))"
+  poll "$E2E_WAIT" has_question_caption || fail "$1 (the caption is $("$XDRIVER" name "$win"))"
+  caption_question
 }
 # The first question of group g: each group before it owns its count of
 # questions, one when its count is 0.
@@ -82,10 +78,10 @@ first_question_of_group() {
 }
 start() {
   start_tutor "$DATA"
-  win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
+  win=$("$XDRIVER" wait "LUMERAN 2.4" "$E2E_WAIT") || fail "no window"
   shot_until "menu$1" "no menu" is_menu >/dev/null
   xdotool windowfocus --sync "$win"
-  sleep 0.5
+  wait_menu_ready
 }
 close_box_ends_the_run() {
   "$XDRIVER" close "$win"
@@ -111,9 +107,11 @@ sleep 0.3
 xdotool key Down
 shot_until index-line "no line selected in the index" has_selected_line >/dev/null
 xdotool key Return
-topic=$(shot_until topic "no topic opened" is_topic)
-sleep 1.5  # the curtain slides away
-topic=$(shot topic)
+# The topic's frame shows once the curtain has gone; its click aside is
+# done once the screen holds still.
+shot_until topic "no topic opened" is_topic >/dev/null
+drawn || fail "the topic did not hold still"
+topic=$(shot_until topic "the topic did not stay open" is_topic)
 mapfile -t tlines < <(text_lines "$topic")
 [ "${#tlines[@]}" -ge 8 ] || fail "the topic shows ${#tlines[@]} lines"
 read -r y0 y1 <<<"${tlines[0]}"
@@ -124,8 +122,8 @@ left=$((x - TEXT_X)) right=$((TEXT_X + TEXT_W - x - w))
 [ "$(count_in_text "$topic" "$MARKED")" -gt 300 ] || fail "no blue example lines in the topic"
 # Its red words, on this page or the next.
 red=$(count_in_text "$topic" "$RED")
-xdotool key Next
-sleep 0.5
+answered_by xdotool key Next || fail "Page Down changed nothing in the topic"
+drawn || fail "the topic did not hold still after Page Down"
 red=$((red + $(count_in_text "$(shot topic-page2)" "$RED")))
 [ "$red" -gt 30 ] || fail "no red words in the topic"
 
@@ -139,7 +137,9 @@ mapfile -t lines < <(topic_lines "$index")
 read -r a0 a1 <<<"${lines[0]}"
 read -r b0 b1 <<<"${lines[1]}"
 xdotool mousemove 400 $(((a0 + a1) / 2)) click 3
-sleep 0.5
+# The right click marks through a simulated left click at the pointer: the
+# pointer stays until the mark shows.
+shot_until mark-first "the first right click marked nothing" one_marked >/dev/null
 xdotool mousemove 400 $(((b0 + b1) / 2)) click 3
 shot_until marks "right clicks did not mark two topics" two_marked >/dev/null
 xdotool key Escape
@@ -167,7 +167,10 @@ list=$(shot_until unit-list "no exercise list" has_selected_line)
 mapfile -t ulines < <(text_lines "$list")
 [ "${#ulines[@]}" -eq 4 ] || fail "the unit's list shows ${#ulines[@]} lines, not 4"
 xdotool key Down
-sleep 0.3
+# The arrow selects its line with simulated keys that follow it: Enter
+# waits until they are handled (the list drawn to the end), so that none of
+# them reaches the exercise.
+drawn || fail "the list did not hold still after Down"
 xdotool key Return
 q=$(question_until "no question caption after Enter in the unit's list")
 shot unit-exercise >/dev/null
@@ -184,7 +187,7 @@ read -r w h x y <<<"$(box_in_rows "$list" "$l0" "$l1" "$HIGHLIGHT")"
 xdotool key Escape
 shot_until menu-again "Esc did not return to the menu" is_menu >/dev/null
 "$XDRIVER" close "$win"
-box=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question"
+box=$("$XDRIVER" waitexact "LUMERAN 2.4" "$E2E_WAIT") || fail "no quit question"
 xdotool windowfocus --sync "$box" key Return
 wait_tutor_exit 10
 [ "$TUTOR_STATUS" -eq 0 ] || fail "exit status $TUTOR_STATUS"

@@ -105,35 +105,46 @@ topic_lines() {
   done
 }
 has_marked_line() { colour_bands "$1" "$BLUE" | awk '$2 - $1 >= 7 { n++ } END { exit !(n >= 1) }'; }
-# The brightness (0 to 1000) of a strip of the screen WxH+X+Y.
-brightness() { convert "$1" -crop "$2" +repage -colorspace gray -format '%[fx:int(mean*1000)]' info:; }
-CENTRE=40x300+492+200 SIDE=40x300+160+200
-# Raw screenshots taken as fast as the X server gives them while the
-# curtain opens (its halves darken the pane, then slide apart from the
-# middle). Fails unless one shows the pane covered and one half open (the
-# middle bright, a side still dark); keeps the half-open one as NAME.
+CENTRE=40x300+492+200 SIDE=40x300+160+200 BAND=760x2+130+400
+# Runs the rest of the arguments (a key or a click) while xdriver watches
+# two strips C and S and a band B of the screen (WxH+X+Y) as fast as the X
+# server answers, until the screen has settled; the samples "ms c s n" go
+# to $SAMPLES. KEEP ("half" or "most") names the moment whose screenshot is
+# kept as NAME.
+watch_while() {
+  local name="$1" keep="$2" c="$3" s="$4" b="$5" watcher
+  shift 5
+  SAMPLES="$WORK/$name-samples.txt"
+  "$XDRIVER" watch "$c" "$s" "$b" 60 "$keep" "$WORK/$name.ppm" >"$SAMPLES" &
+  watcher=$!
+  poll "$E2E_WAIT" grep -q '^ready' "$SAMPLES" || fail "the screen watch did not start ($name)"
+  "$@"
+  wait "$watcher" || fail "the screen watch failed ($name)"
+  ! grep -q '^timeout' "$SAMPLES" || fail "the screen did not settle within 60 s ($name)"
+  if [ -s "$WORK/$name.ppm" ]; then convert "$WORK/$name.ppm" "$SHOTS/$name.png"; fi
+}
+# The curtain opens over the pane that the rest of the arguments open: its
+# halves darken the pane, then slide apart from the middle. Fails unless a
+# sample shows the pane covered (both strips darker than the open pane)
+# and a later one half open (the middle bright, a side still dark). The
+# samples are taken a few milliseconds apart however slowly the machine
+# runs, so the half-open moment of a fraction of a second is never missed.
 curtain_seen() {
-  local name="$1" i f covered=0 half="" c s
-  for ((i = 10; i < 70; i++)); do xwd -root -silent >"$WORK/curtain-$i.xwd"; done
-  sleep 1.5
-  f=$(shot "$name-open")
-  local open_c open_s
-  open_c=$(brightness "$f" "$CENTRE")
-  open_s=$(brightness "$f" "$SIDE")
-  for ((i = 10; i < 70; i++)); do
-    convert "$WORK/curtain-$i.xwd" "$WORK/curtain.png"
-    c=$(brightness "$WORK/curtain.png" "$CENTRE")
-    s=$(brightness "$WORK/curtain.png" "$SIDE")
-    [ $((c * 10)) -lt $((open_c * 8)) ] && [ $((s * 10)) -lt $((open_s * 8)) ] && covered=1
-    if [ "$covered" -eq 1 ] && [ -z "$half" ] && [ $((c * 100)) -ge $((open_c * 95)) ] &&
-      [ $((s * 10)) -lt $((open_s * 8)) ]; then
-      half="$SHOTS/$name.png"
-      cp "$WORK/curtain.png" "$half"
-    fi
-  done
-  rm -f "$WORK"/curtain-*.xwd
-  [ "$covered" -eq 1 ] || fail "no curtain covered the pane ($name)"
-  [ -n "$half" ] || fail "the curtain was never seen half open ($name)"
+  local name="$1" seen
+  shift
+  watch_while "$name" half "$CENTRE" "$SIDE" "$BAND" "$@"
+  seen=$(grep -v '^ready' "$SAMPLES" | awk '
+      { c[NR] = $2; s[NR] = $3 }
+      END {
+        open_c = c[NR]; open_s = s[NR]
+        for (i = 1; i <= NR; i++) {
+          if (c[i] * 10 < open_c * 8 && s[i] * 10 < open_s * 8) covered = 1
+          if (covered && !half && c[i] * 100 >= open_c * 95 && s[i] * 10 < open_s * 8) half = 1
+        }
+        print covered + 0, half + 0
+      }')
+  [ "${seen% *}" -eq 1 ] || fail "no curtain covered the pane ($name)"
+  [ "${seen#* }" -eq 1 ] || fail "the curtain was never seen half open ($name)"
 }
 # "x0 x1" for each run of a colour in the rows y0..y1 of the text area
 # (gaps under 8 pixels bridged).
@@ -198,25 +209,18 @@ click_button() {
     xdotool mousemove "$RIGHT_X" "$(button_y $((n - 9)))" click 1
   fi
 }
-# Esc until the menu shows (at most n presses, 1 unless given), pausing
-# between them so that each reaches what is then on top.
-esc_to_menu() {
-  local name="$1" n="${2:-1}" i f
-  for ((i = 0; i < n; i++)); do
-    f=$(shot "$name-esc$i")
-    is_menu "$f" && return 0
-    xdotool key Escape
-    sleep 0.6
-  done
-  shot_until "$name-menu" "Esc did not lead back to the menu from $name" is_menu >/dev/null
-}
+# Esc until the menu shows (at most n presses, 1 unless given), each press
+# reaching what is then on top.
+esc_to_menu() { esc_until "$1" "Esc did not lead back to the menu from $1" "${2:-1}" is_menu; }
 start() {
   start_tutor "$1"
-  win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
+  win=$("$XDRIVER" wait "LUMERAN 2.4" "$E2E_WAIT") || fail "no window"
 }
 # The pointer's position "x y".
 pointer() { xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/'; }
 near() { [ $(($1 - $2)) -le "$3" ] && [ $(($2 - $1)) -le "$3" ]; }
+pointer_not_at() { [ "$(pointer)" != "$1" ]; }
+caption_has() { case "$(caption)" in *"$1"*) return 0 ;; esac; return 1; }
 
 start_xvfb 1024x768
 DATA="$WORK/data"
@@ -227,34 +231,31 @@ rm -f "$FRESH/Yes1"
 words_before=$(($(stat -c %s "$DATA/data.c") / 24))
 
 start "$DATA"
+wait_menu_ready
 has_button_face() { [ "$(pixel "$1" 300 217)" != "$(pixel "$1" 150 217)" ]; }
 menu=$(shot_until menu "no menu" has_button_face)
 MENU_EDGE=$(frame_at "$menu")
 xdotool windowfocus --sync "$win"
-sleep 0.5
 
 # ---- the menu: the first button animates; the arrows move the focus down
 # a column, the pointer following.
 a=$(shot menu-a)
-b=$a
-for ((i = 0; i < 20; i++)); do
-  sleep 0.1
-  b=$(shot menu-b)
-  [ "$(differ_in "$a" "$b" "280x40+230+204")" -gt 50 ] && break
-done
-[ "$(differ_in "$a" "$b" "280x40+230+204")" -gt 50 ] || fail "the first button does not animate"
+animated_since() { [ "$(differ_in "$1" "$2" "280x40+230+204")" -gt 50 ]; }
+shot_until menu-b "the first button does not animate" animated_since "$a" >/dev/null
+# Each arrow moves the pointer once: the next key waits for that move.
 read -r px0 py0 <<<"$(pointer)"
 xdotool key Down
-sleep 0.4
+poll "$E2E_WAIT" pointer_not_at "$px0 $py0" || fail "Down did not move the pointer"
 read -r px1 py1 <<<"$(pointer)"
 xdotool key Down
-sleep 0.4
+poll "$E2E_WAIT" pointer_not_at "$px1 $py1" || fail "the second Down did not move the pointer"
 read -r px2 py2 <<<"$(pointer)"
 near "$px1" "$px0" 2 && near "$px2" "$px0" 2 || fail "the pointer left its column: $px0 $px1 $px2"
 near $((py1 - py0)) 45 3 && near $((py2 - py1)) 45 3 || fail "the pointer did not follow the focus: $py0 $py1 $py2"
 shot menu-focus-3 >/dev/null
 xdotool key Up Up
-sleep 0.4
+pointer_back() { local x y; read -r x y <<<"$(pointer)"; near "$x" "$px0" 2 && near "$y" "$py0" 3; }
+poll "$E2E_WAIT" pointer_back || fail "Up and Up did not bring the pointer back to the first button ($(pointer))"
 
 # ---- reading (button 1): lesson 16 from the list.
 click_button 1
@@ -262,9 +263,9 @@ shot_until reading-list "no reading list" is_list >/dev/null
 xdotool key --delay 80 Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down
 shot_until reading-list-line "no line selected in the reading list" is_list_with_line >/dev/null
 xdotool key Return
-shot_until lesson "no lesson" is_lesson >/dev/null
-sleep 1
-lesson=$(shot lesson)
+# The lesson's frame shows once the curtain has gone.
+lesson_laid_out() { is_lesson "$1" && [ "$(lines_of "$1" | wc -l)" -ge 6 ]; }
+lesson=$(shot_until lesson "no lesson" lesson_laid_out)
 mapfile -t lines < <(lines_of "$lesson")
 [ "${#lines[@]}" -ge 6 ] || fail "the lesson shows ${#lines[@]} lines"
 read -r y0 y1 <<<"${lines[2]}"
@@ -291,39 +292,29 @@ shot_until lesson-sentence-closed "the translation did not close" is_lesson >/de
 # the lesson stays.
 before=$(shot lesson-before-f9)
 xdotool mousemove 500 640 key F9
-for ((i = 0; i < 30; i++)); do
-  f=$(shot lesson-f9)
-  text_differs "$before" "$f" && break
-  sleep 0.2
-done
-text_differs "$before" "$f" || fail "F9 showed nothing"
+shot_until lesson-f9 "F9 showed nothing" text_differs "$before" >/dev/null
 xdotool key Escape
-sleep 1
-f=$(shot lesson-f9-esc)
-[ "$(frame_at "$f")" = "$LESSON_FRAME" ] || fail "Esc after F9 left the lesson"
+# The reading stopped: no sentence highlighted, the lesson still open.
+reading_stopped() { [ "$(frame_at "$1")" = "$LESSON_FRAME" ] && [ "$(count_colour "$1" "$HIGHLIGHT")" -lt 50 ]; }
+shot_until lesson-f9-esc "Esc after F9 did not stop the reading in the lesson" reading_stopped >/dev/null
 # A letter opens the headword pane; Enter its entry; Esc, Esc back to the
 # lesson.
 xdotool type --delay 120 ele
-sleep 1
-hw=$(shot headword-pane)
-[ "$(pixel "$hw" 500 400)" != "$PAGE" ] || fail "typing did not open the headword pane"
-case "$(caption)" in *ele*) ;; *) fail "the caption does not show the typed letters: $(caption)" ;; esac
+headword_open() { [ "$(pixel "$1" 500 400)" != "$PAGE" ]; }
+shot_until headword-pane "typing did not open the headword pane" headword_open >/dev/null
+poll "$E2E_WAIT" caption_has ele || fail "the caption does not show the typed letters: $(caption)"
+hw=$(shot_until headword-pane "the headword pane closed" headword_open)
 xdotool key Return
-sleep 1
-shot headword-entry >/dev/null
+entry=$(shot_until headword-entry "Enter in the headword pane showed nothing" text_differs "$hw")
 xdotool key Escape
-sleep 0.6
+back_from_entry() { headword_open "$1" && text_differs "$entry" "$1"; }
+shot_until headword-back "Esc did not leave the entry for the headword pane" back_from_entry >/dev/null
 xdotool key Escape
 shot_until headword-closed "Esc did not close the headword pane" is_lesson >/dev/null
 # F6: the word order over the lesson; Esc back.
-before=$(shot lesson-before-f6)
+not_lesson_frame() { [ "$(frame_at "$1")" != "$LESSON_FRAME" ]; }
 xdotool key F6
-for ((i = 0; i < 30; i++)); do
-  f=$(shot wordorder)
-  [ "$(frame_at "$f")" != "$LESSON_FRAME" ] && break
-  sleep 0.2
-done
-[ "$(frame_at "$f")" != "$LESSON_FRAME" ] || fail "F6 showed no word order exercise"
+shot_until wordorder "F6 showed no word order exercise" not_lesson_frame >/dev/null
 xdotool key Escape
 shot_until wordorder-closed "Esc did not leave the word order" is_lesson >/dev/null
 xdotool key Escape
@@ -339,20 +330,15 @@ dict=$(shot_until dictation "a right click on the list's line started no dictati
 ink0=$(pane_ink "$dict")
 xdotool key Right
 shot_until dictation-right "Right wrote no character" pane_ink_above "$ink0" >/dev/null
-for esc in 1 2 3; do
-  xdotool key Escape
-  sleep 0.6
-done
-shot_until dictation-end "Esc did not end the dictation" is_list >/dev/null
+esc_until dictation "Esc did not end the dictation" 3 is_list
+[ "$ESC_PRESSES" -eq 3 ] || fail "the dictation ended after $ESC_PRESSES presses of Esc, not 3"
 esc_to_menu reading 3
 
 # ---- the word list (button 2): the kept word is its last line.
 click_button 2
 shot_until wordlist "no word list" is_pane >/dev/null
-sleep 0.5
-f=$(shot wordlist)
-n=$(lines_of "$f" | wc -l)
-[ "$n" -ge $((words_before + 1)) ] || fail "the word list shows $n lines for $((words_before + 1)) words"
+all_words_listed() { is_pane "$1" && [ "$(lines_of "$1" | wc -l)" -ge $((words_before + 1)) ]; }
+f=$(shot_until wordlist "the word list does not show $((words_before + 1)) lines" all_words_listed)
 esc_to_menu wordlist 2
 
 # ---- the structure topics (button 3): a topic behind the curtain, a mark
@@ -363,8 +349,7 @@ xdotool key Right
 sleep 0.3
 xdotool key Down
 shot_until topics-line "no line selected in the index" has_selected_line >/dev/null
-xdotool key Return
-curtain_seen topic-curtain
+curtain_seen topic-curtain xdotool key Return
 shot_until topic "no topic shown" is_lesson >/dev/null
 xdotool key Escape
 index=$(shot_until topics-again "Esc did not lead back to the index" is_list)
@@ -373,11 +358,7 @@ read -r y0 y1 <<<"${lines[0]}"
 xdotool mousemove 400 $(((y0 + y1) / 2)) click 3
 shot_until topic-marked "the right click marked nothing" has_marked_line >/dev/null
 xdotool key Return
-for ((i = 0; i < 50; i++)); do
-  case "$(caption)" in *Cau*) break ;; esac
-  sleep 0.2
-done
-case "$(caption)" in *Cau*) ;; *) fail "no topic exercise (caption: $(caption))" ;; esac
+poll "$E2E_WAIT" caption_has Cau || fail "no topic exercise (caption: $(caption))"
 shot topic-exercise >/dev/null
 esc_to_menu topics 4
 
@@ -385,22 +366,14 @@ esc_to_menu topics 4
 click_button 4
 shot_until listening "no listening list" is_list_with_line >/dev/null
 xdotool key Return
-for ((i = 0; i < 50; i++)); do
-  q=$(shot listening-item)
-  [ "$(frame_at "$q")" = "$LESSON_FRAME" ] && [ "$(count_colour "$q" "$RED")" -gt 200 ] && break
-  sleep 0.2
-done
-[ "$(frame_at "$q")" = "$LESSON_FRAME" ] || fail "no listening item"
+# The item ends with its red "<Back>    <Next>" line.
+item_shown() { [ "$(frame_at "$1")" = "$LESSON_FRAME" ] && [ "$(count_colour "$1" "$RED")" -gt 200 ]; }
+q=$(shot_until listening-item "no listening item" item_shown)
 mapfile -t lines < <(lines_of "$q")
 [ "${#lines[@]}" -ge 5 ] || fail "the listening item shows ${#lines[@]} lines"
 read -r y0 y1 <<<"${lines[2]}"
 xdotool mousemove 400 $(((y0 + y1) / 2)) click 1
-for ((i = 0; i < 25; i++)); do
-  a=$(shot listening-answered)
-  text_differs "$q" "$a" && break
-  sleep 0.2
-done
-text_differs "$q" "$a" || fail "a click on a choice changed nothing"
+shot_until listening-answered "a click on a choice changed nothing" text_differs "$q" >/dev/null
 esc_to_menu listening 3
 
 # ---- sentence analysis (button 5): entry 4, a right click on its second
@@ -409,8 +382,7 @@ click_button 5
 list=$(shot_until analysis "no analysis list" is_list)
 mapfile -t lines < <(text_lines "$list")
 read -r y0 y1 <<<"${lines[2]}"
-xdotool mousemove 300 $(((y0 + y1) / 2)) click 1
-curtain_seen analysis-curtain
+curtain_seen analysis-curtain xdotool mousemove 300 $(((y0 + y1) / 2)) click 1
 lesson=$(shot_until analysis-lesson "entry 4 did not open" is_lesson)
 mapfile -t lines < <(text_lines "$lesson")
 read -r y0 y1 <<<"${lines[1]}"
@@ -422,16 +394,13 @@ shot_until analysis-note "the right click on a segment showed no note" has_popup
 f=$(shot_until analysis-blue "the segment did not turn blue" has_blue_text)
 esc_to_menu analysis 4
 
-# ---- writing (button 6): its message for a second, then the menu.
-before=$(shot writing-before)
-click_button 6
-for ((i = 0; i < 20; i++)); do
-  f=$(shot writing)
-  [ "$(differ_in "$before" "$f" 1024x745+0+0)" -gt 2000 ] && break
-  sleep 0.1
-done
-[ "$(differ_in "$before" "$f" 1024x745+0+0)" -gt 2000 ] || fail "the writing button showed no message"
-sleep 1.5
+# ---- writing (button 6): its message for a second, then the menu. The
+# message is watched for in a row across the middle of the screen, where it
+# stands centred, above the button that the pointer animates (a second is
+# short for screenshots on a busy machine).
+watch_while writing most 40x60+600+320 40x60+380+320 500x2+262+300 click_button 6
+most=$(grep -v '^ready' "$SAMPLES" | awk '$4 > m { m = $4 } END { print m + 0 }')
+[ "$most" -gt 300 ] || fail "the writing button showed no message ($most pixels of the middle row changed)"
 shot_until writing-gone "the writing message stayed" is_menu >/dev/null
 
 # ---- speaking (button 7), the sound settings (button 8).
@@ -443,49 +412,52 @@ shot_until sound "no sound settings" is_pane >/dev/null
 esc_to_menu sound 2
 
 # ---- the study guide (button 9) behind the curtain.
-click_button 9
-curtain_seen guide-curtain
-g=$(shot guide)
-[ "$(lines_of "$g" | wc -l)" -ge 8 ] || fail "the study guide shows little text"
+curtain_seen guide-curtain click_button 9
+guide_text() { [ "$(lines_of "$1" | wc -l)" -ge 8 ]; }
+shot_until guide "the study guide shows little text" guide_text >/dev/null
 esc_to_menu guide 2
 
 # ---- units 1 to 9 (buttons 10 to 18): the first exercise, its first
-# question answered, the score on leaving. Enter grades a fill-in (its
-# blanks turn red); a multiple-choice option or a part of a find-the-error
-# sentence (bright blue) is answered with a click on its beginning.
+# question answered, the score on leaving. A question is looked at once it
+# is drawn to the end (its caption shows and the screen holds still), as a
+# learner reads it before answering. A multiple-choice option or a part of
+# a find-the-error sentence (bright blue, several runs of it) is answered
+# with a click on its beginning; Enter grades a fill-in (no bright blue: its
+# blanks turn red) and shows the answer of a word-order question (its one
+# blue run is the word put in place).
+blue_runs() {
+  colour_bands "$1" "$BLUE" | awk '$2 - $1 >= 7' | while read -r y0 y1; do colour_runs "$1" "$y0" "$y1" "$BLUE"; done |
+    wc -l
+}
+question_shown() { [ "$(lines_of "$1" | wc -l)" -ge 3 ]; }
 for unit in 1 2 3 4 5 6 7 8 9; do
   click_button $((unit + 9))
   shot_until "unit$unit-list" "unit $unit shows no list of exercises" is_list_with_line >/dev/null
   xdotool key Return
-  for ((i = 0; i < 50; i++)); do
-    case "$(caption)" in *Cau*) break ;; esac
-    sleep 0.2
-  done
-  case "$(caption)" in *Cau*) ;; *) fail "unit $unit opened no exercise (caption: $(caption))" ;; esac
-  sleep 0.5
-  q=$(shot "unit$unit-question")
-  mapfile -t lines < <(lines_of "$q")
-  [ "${#lines[@]}" -ge 3 ] || fail "unit $unit's question shows ${#lines[@]} lines"
-  xdotool mousemove 500 690 key Return
-  sleep 1
-  a=$(shot "unit$unit-answered")
-  if ! answered_since "$q" "$a"; then
+  poll "$E2E_WAIT" caption_has Cau || fail "unit $unit opened no exercise (caption: $(caption))"
+  xdotool mousemove 500 690
+  drawn || fail "unit $unit's question did not hold still"
+  q=$(shot_until "unit$unit-question" "unit $unit's question shows less than 3 lines" question_shown)
+  answered() { answered_since "$q" "$1"; }
+  if [ "$(blue_runs "$q")" -lt 2 ]; then
+    xdotool key Return
+    shot_until "unit$unit-answered" "unit $unit: Enter changed nothing" answered >/dev/null
+  else
     band=$(colour_bands "$q" "$BLUE" | awk '$2 - $1 >= 7' | head -n 1)
-    [ -n "$band" ] || fail "unit $unit: Enter changed nothing and nothing blue can be chosen"
     read -r y0 y1 <<<"$band"
     read -r x0 x1 <<<"$(colour_runs "$q" "$y0" "$y1" "$BLUE" | head -n 1)"
     # The label's first pixels, a little further in if the click is lost.
+    clicked=0
     for dx in 4 7 10; do
       xdotool mousemove $((x0 + dx)) $(((y0 + y1) / 2)) click 1
-      for ((i = 0; i < 10; i++)); do
-        a=$(shot "unit$unit-answered")
-        answered_since "$q" "$a" && break 2
-        sleep 0.2
-      done
+      SHOT_NAME="unit$unit-answered"
+      if poll "$E2E_WAIT" shot_holds answered; then
+        clicked=1
+        break
+      fi
       xdotool mousemove 500 690
-      sleep 0.5
     done
-    answered_since "$q" "$a" || fail "unit $unit: a click on the first choice changed nothing"
+    [ "$clicked" -eq 1 ] || fail "unit $unit: a click on the first choice changed nothing"
   fi
   # Esc leaves any kind of question, a word-order one too, for the list,
   # and the list for the menu.
@@ -494,7 +466,7 @@ done
 
 # ---- Esc and Yes: the end, status 0, nothing on the error output.
 xdotool key Escape
-box=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question"
+box=$("$XDRIVER" waitexact "LUMERAN 2.4" "$E2E_WAIT") || fail "no quit question"
 shot quit >/dev/null
 xdotool windowfocus --sync "$box" key Return
 wait_tutor_exit 15
@@ -507,7 +479,7 @@ words_after=$(($(stat -c %s "$DATA/data.c") / 24))
 # ---- the first run in a folder without the marker: its box, then the end;
 # the next start runs.
 start_tutor "$FRESH"
-box=$("$XDRIVER" wait "LUMERAN" 20) || fail "no first-run box"
+box=$("$XDRIVER" wait "LUMERAN" "$E2E_WAIT") || fail "no first-run box"
 sleep 0.5
 shot first-run >/dev/null
 xdotool windowfocus --sync "$box" key Return
@@ -520,9 +492,10 @@ wait_tutor_exit 10
 [ "$TUTOR_STATUS" -eq 0 ] || fail "the first run ended with status $TUTOR_STATUS"
 [ -f "$FRESH/Yes1" ] && [ ! -s "$FRESH/Yes1" ] || fail "the first run left no empty marker"
 start "$FRESH"
+wait_menu_ready
 shot_until fresh-menu "no menu on the start after the first run" is_menu >/dev/null
 "$XDRIVER" close "$win"
-box=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question after the close box"
+box=$("$XDRIVER" waitexact "LUMERAN 2.4" "$E2E_WAIT") || fail "no quit question after the close box"
 xdotool windowfocus --sync "$box" key Return
 wait_tutor_exit 10
 [ "$TUTOR_STATUS" -eq 0 ] || fail "exit status $TUTOR_STATUS after the close box"

@@ -121,10 +121,10 @@ has_context_box() {
 no_red_frame() { [ -z "$(red_frame "$1")" ]; }
 start() {
   start_tutor "$DATA"
-  win=$("$XDRIVER" wait "LUMERAN 2.4" 20) || fail "no window"
+  win=$("$XDRIVER" wait "LUMERAN 2.4" "$E2E_WAIT") || fail "no window"
   shot_until "menu$1" "no menu" is_menu >/dev/null
   xdotool windowfocus --sync "$win"
-  sleep 0.5
+  wait_menu_ready
 }
 
 start_xvfb 1024x768
@@ -138,17 +138,24 @@ xdotool key Return
 shot_until list "no reading list" is_list >/dev/null
 xdotool key --delay 80 Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down
 shot_until list-line19 "no line selected in the list" has_selected_line >/dev/null
+# Each arrow selects its line with simulated keys that follow it: Enter
+# waits until they are all handled (the list drawn to the end), so that
+# none of them reaches the lesson.
+drawn || fail "the list did not hold still after the arrows"
 xdotool key Return
+# The lesson's frame shows once the curtain has gone; its click aside is
+# done once the screen holds still.
 shot_until lesson "no lesson" is_lesson >/dev/null
-sleep 1.5
-lesson=$(shot lesson)
+drawn || fail "the lesson did not hold still"
+lesson=$(shot_until lesson "the lesson did not stay open" is_lesson)
 
 # The caret away from the title: a click on a word of the last line (its
 # entry shows), Esc (the entry goes, the lesson stays).
 mapfile -t llines < <(text_rows "$lesson")
 read -r y0 y1 <<<"${llines[$((${#llines[@]} - 1))]}"
 xdotool mousemove 300 $(((y0 + y1) / 2)) click 1
-sleep 0.8
+has_red_frame() { ! no_red_frame "$1"; }
+shot_until lesson-entry "no entry after a click on the last line" has_red_frame >/dev/null
 xdotool key Escape
 shot_until lesson-caret "Esc did not close the entry" is_lesson >/dev/null
 
@@ -159,7 +166,7 @@ shot_until exercise "F6 did not open the word-order exercise" is_exercise >/dev/
 xdotool mousemove 500 600
 sleep 0.3
 xdotool mousemove 500 450
-sleep 0.5
+drawn || fail "the exercise did not hold still"
 shuffled=$(shot shuffled)
 mapfile -t lines < <(text_rows "$shuffled")
 [ "${#lines[@]}" -ge 4 ] || fail "the exercise shows ${#lines[@]} lines"
@@ -199,9 +206,10 @@ while :; do
     [ "$tries" -le 20 ] || fail "more than 20 right clicks"
     xdotool mousemove $(((x0 + x1) / 2)) "$ymid" click 3
     # The carry takes a moment (the simulated left click goes through the
-    # queue); a line still unchanged is looked at once more.
-    for pause in 0.5 0.5; do
-      sleep "$pause"
+    # queue): the line is looked at once the screen has held still for a
+    # second, and once more after that.
+    for pause in 1 2; do
+      drawn 1000 || fail "the word line did not hold still after a right click"
       now=$(shot current)
       if [ "$(blue_right "$now" "$ly0" "$ly1")" -gt "$br" ]; then
         moved=1
@@ -234,8 +242,8 @@ echo "ordered in $moves moves and $wrong wrong tries"
 # Enter: the sentence under the line, no red "!" after <Next>.
 LINES_BEFORE=${#lines[@]}
 xdotool key Return
-answer=$(shot_until answer "Enter did not show the sentence" has_more_lines)
-sleep 0.3
+shot_until answer "Enter did not show the sentence" has_more_lines >/dev/null
+drawn || fail "the exercise did not hold still after Enter"
 answer=$(shot answer)
 [ "$(line_count "$answer")" -eq $((LINES_BEFORE + 1)) ] || fail "after Enter $(line_count "$answer") lines"
 [ "$(count_in_rows "$answer" "$n0" "$n1" "$RED")" -eq "$nav_red" ] || fail "a red mark came after <Next>"
@@ -253,9 +261,9 @@ mapfile -t lwords < <(words_in_band "$lesson" "$y0" "$y1")
 for k in 4 5; do
   read -r x0 x1 <<<"${lwords[$k]}"
   xdotool mousemove $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) click 1
-  sleep 0.8
+  shot_until "kept-entry$k" "no entry after a click on word $((k + 1)) of the first line" has_red_frame >/dev/null
   xdotool key Return
-  sleep 0.5
+  shot_until "kept$k" "Enter did not close the entry of word $((k + 1))" is_lesson >/dev/null
 done
 shot kept >/dev/null
 xdotool key Escape
@@ -266,8 +274,8 @@ shot_until esc-list "Esc did not leave the list" is_menu >/dev/null
 # The word list: the twelve sample words and the two new ones, numbered.
 xdotool mousemove 374 268 click 1
 shot_until list-before "no word list" is_list >/dev/null
-sleep 0.5
-before=$(shot list-before)
+fourteen_lines() { is_list "$1" && [ "$(line_count "$1")" -eq 14 ]; }
+before=$(shot_until list-before "the word list does not show 14 lines" fourteen_lines)
 mapfile -t wl < <(text_rows "$before")
 [ "${#wl[@]}" -eq 14 ] || fail "the word list shows ${#wl[@]} lines, not 14"
 # The numbers stand left, the words from the second tab stop on.
@@ -298,12 +306,12 @@ sleep 0.1
 xdotool mousemove $((wx0 + 10)) "$ym"
 sleep 0.1
 xdotool mousemove $((wx0 + 40)) "$ym" mouseup 1
-box=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no question after the drag"
+box=$("$XDRIVER" waitexact "LUMERAN 2.4" "$E2E_WAIT") || fail "no question after the drag"
 sleep 0.3
 shot delete-question >/dev/null
 xdotool windowfocus --sync "$box" key alt+y
 shot_until list-after "the list was not redrawn after Yes" has_13_lines >/dev/null
-sleep 0.5
+drawn || fail "the list did not hold still after the delete"
 after=$(shot list-after)
 # Renumbered: lines 1 to 13 show the numbers 1 to 13 as before, lines 1 and
 # 2 keep their words, and line 3 shows the word that was line 4's. (Rows of
@@ -324,7 +332,7 @@ same_pixels "$(crop "$before" "$(row 3 $((wx0 - 2)) 300)")" "$(crop "$after" "$(
 xdotool key Escape
 shot_until esc-wordlist "Esc did not leave the word list" is_menu >/dev/null
 xdotool key Escape
-box=$("$XDRIVER" waitexact "LUMERAN 2.4" 10) || fail "no quit question"
+box=$("$XDRIVER" waitexact "LUMERAN 2.4" "$E2E_WAIT") || fail "no quit question"
 xdotool windowfocus --sync "$box" key Return
 wait_tutor_exit 10
 [ "$TUTOR_STATUS" -eq 0 ] || fail "exit status $TUTOR_STATUS"
@@ -340,10 +348,8 @@ leftovers=$(find "$DATA" -maxdepth 1 -name 'data.c?*' | wc -l)
 start 2
 xdotool mousemove 374 268 click 1
 shot_until list-restart "no word list after the restart" is_list >/dev/null
-sleep 0.8
-restart=$(shot list-restart)
-same_area "$after" "$restart" "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}" ||
-  fail "the list after the restart differs from the list as it was left"
+as_left() { is_list "$1" && same_area "$after" "$1" "${TEXT_W}x${TEXT_H}+${TEXT_X}+${TEXT_Y}"; }
+shot_until list-restart "the list after the restart differs from the list as it was left" as_left >/dev/null
 "$XDRIVER" close "$win"
 wait_tutor_exit 10
 [ "$TUTOR_STATUS" -eq 0 ] || fail "exit status $TUTOR_STATUS after the close box"

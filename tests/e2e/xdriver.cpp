@@ -12,16 +12,57 @@
 //                               ownership or SECONDS pass
 //   xdriver clipget SECONDS     prints the CLIPBOARD's text; fails when it
 //                               has no owner or the owner sends nothing
+//   xdriver answer X Y SECONDS key KEYSYM | close ID
+//                               presses and releases the key (as the keyboard
+//                               does, through XTEST) or sends WM_DELETE_WINDOW,
+//                               then prints how many milliseconds passed until
+//                               the screen pixel X,Y changed; fails when it
+//                               did not within SECONDS
+//   xdriver changes SECONDS     prints "ready" once it has seen the screen,
+//                               then "changed" as soon as more than a
+//                               blinking caret differs from that (status 0),
+//                               or "unchanged" after SECONDS (status 1)
+//   xdriver still MS SECONDS    waits until the screen holds still (no more
+//                               change than a blinking caret) for MS
+//                               milliseconds; status 1 when it still moves
+//                               after SECONDS
+//   xdriver boxes R,G,B SECONDS prints "ready" once it has seen the screen,
+//                               then "ms w h x y" (or "ms none") whenever
+//                               the bounding box of the pixels of that exact
+//                               colour changes, for SECONDS or until its
+//                               output is closed
+//   xdriver watch C S B SECONDS [KEEP FRAME]
+//                               watches two strips C and S and a band B of
+//                               the screen (each WxH+X+Y) as often as the X
+//                               server answers: prints "ready" after the
+//                               first sample, then "ms c s n" for each: the
+//                               strips' mean brightness (0 to 1000) and how
+//                               many pixels of the band differ from the
+//                               first sample's. Ends once something changed
+//                               and then nothing did for 3 s, or prints
+//                               "timeout" after SECONDS. With KEEP it writes
+//                               the whole screen of one moment to FRAME (a
+//                               PPM): "half", the first moment C brightened
+//                               again while S stayed at its darkest; "most",
+//                               the moment the band differed most.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
+
+// The XTEST extension's fake key event (libXtst), declared here: only its
+// library comes with the machine's packages.
+extern "C" int XTestFakeKeyEvent(Display* display, unsigned int keycode, Bool is_press, unsigned long delay);
 
 namespace {
 
@@ -142,11 +183,335 @@ int ClipGet(Display* d, double seconds) {
   return 1;
 }
 
+unsigned long PixelAt(Display* d, int x, int y) {
+  XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return ~0UL;
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return pixel;
+}
+
+int Answer(Display* d, int x, int y, double seconds, const std::string& how, const char* arg) {
+  const unsigned long before = PixelAt(d, x, y);
+  const auto start = Clock::now();
+  if (how == "key") {
+    const KeySym sym = XStringToKeysym(arg);
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+    if (code == 0) return 2;
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+  } else if (how == "close") {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = std::strtoul(arg, nullptr, 10);
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+  } else {
+    return 2;
+  }
+  XFlush(d);
+  const auto deadline = start + std::chrono::milliseconds(int(seconds * 1000));
+  while (Clock::now() < deadline) {
+    if (PixelAt(d, x, y) != before) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+      std::printf("%lld\n", static_cast<long long>(ms));
+      return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return 1;
+}
+
+// A rectangle of the screen, "WxH+X+Y".
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+bool ParseRect(const char* text, Rect& r) {
+  return std::sscanf(text, "%dx%d+%d+%d", &r.w, &r.h, &r.x, &r.y) == 4 && r.w > 0 && r.h > 0;
+}
+
+struct ImageDeleter {
+  void operator()(XImage* i) const {
+    if (i) XDestroyImage(i);
+  }
+};
+using Image = std::unique_ptr<XImage, ImageDeleter>;
+
+Image Grab(Display* d, const Rect& r) {
+  return Image(XGetImage(d, DefaultRootWindow(d), r.x, r.y, static_cast<unsigned>(r.w),
+                         static_cast<unsigned>(r.h), AllPlanes, ZPixmap));
+}
+
+// The 8-bit red, green and blue of a pixel of a true-colour image.
+void Rgb(XImage* i, int x, int y, int& r, int& g, int& b) {
+  const unsigned long p = XGetPixel(i, x, y);
+  auto channel = [p](unsigned long mask) {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    const unsigned long max = mask >> shift;
+    return static_cast<int>(((p & mask) >> shift) * 255 / max);
+  };
+  r = channel(i->red_mask);
+  g = channel(i->green_mask);
+  b = channel(i->blue_mask);
+}
+
+// The mean brightness of an image, 0 (black) to 1000 (white).
+int Brightness(XImage* i) {
+  double sum = 0;
+  for (int y = 0; y < i->height; ++y)
+    for (int x = 0; x < i->width; ++x) {
+      int r, g, b;
+      Rgb(i, x, y, r, g, b);
+      sum += 0.299 * r + 0.587 * g + 0.114 * b;
+    }
+  return static_cast<int>(std::lround(sum * 1000 / 255 / (static_cast<double>(i->width) * i->height)));
+}
+
+// How many pixels of two images of one size differ.
+int Differing(XImage* a, XImage* b) {
+  int n = 0;
+  for (int y = 0; y < a->height; ++y)
+    for (int x = 0; x < a->width; ++x)
+      if (XGetPixel(a, x, y) != XGetPixel(b, x, y)) ++n;
+  return n;
+}
+
+// How many pixels two grabs of one rectangle differ in.
+int DifferingFast(XImage* a, XImage* b) {
+  const int bytes = a->bits_per_pixel / 8;
+  if (bytes < 1 || a->bits_per_pixel % 8 != 0 || a->bytes_per_line != b->bytes_per_line) return Differing(a, b);
+  int n = 0;
+  for (int y = 0; y < a->height; ++y) {
+    const char* ra = a->data + static_cast<std::ptrdiff_t>(y) * a->bytes_per_line;
+    const char* rb = b->data + static_cast<std::ptrdiff_t>(y) * b->bytes_per_line;
+    for (int x = 0; x < a->width; ++x)
+      if (std::memcmp(ra + x * bytes, rb + x * bytes, static_cast<std::size_t>(bytes)) != 0) ++n;
+  }
+  return n;
+}
+
+// More pixels than a blinking caret (and the anti-aliasing around it)
+// changes: the screen answered.
+constexpr int kScreenChange = 300;
+
+Rect WholeScreen(Display* d) {
+  return {0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
+}
+
+int Changes(Display* d, double seconds) {
+  const Rect all = WholeScreen(d);
+  Image first = Grab(d, all);
+  if (!first) return 2;
+  std::printf("ready\n");
+  std::fflush(stdout);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+  while (Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Image now = Grab(d, all);
+    if (now && DifferingFast(first.get(), now.get()) > kScreenChange) {
+      std::printf("changed\n");
+      return 0;
+    }
+  }
+  std::printf("unchanged\n");
+  return 1;
+}
+
+int Still(Display* d, int still_ms, double seconds) {
+  const Rect all = WholeScreen(d);
+  Image last = Grab(d, all);
+  if (!last) return 2;
+  auto since = Clock::now();
+  const auto deadline = since + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+  while (Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Image now = Grab(d, all);
+    if (!now) continue;
+    if (DifferingFast(last.get(), now.get()) > kScreenChange) {
+      since = Clock::now();
+      last = std::move(now);
+    } else if (Clock::now() - since >= std::chrono::milliseconds(still_ms)) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
+// The pixel value of an 8-bit colour in a true-colour image's format.
+unsigned long PixelOf(XImage* i, int r, int g, int b) {
+  auto part = [](int v, unsigned long mask) {
+    if (!mask) return 0UL;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    return (static_cast<unsigned long>(v) * (mask >> shift) / 255) << shift;
+  };
+  return part(r, i->red_mask) | part(g, i->green_mask) | part(b, i->blue_mask);
+}
+
+// The bounding box "w h x y" of the pixels of one colour, or "none".
+std::string ColourBox(XImage* i, int r, int g, int b) {
+  const unsigned long mask = i->red_mask | i->green_mask | i->blue_mask;
+  const unsigned long want = PixelOf(i, r, g, b);
+  const bool words = i->bits_per_pixel == 32;
+  int x0 = i->width, y0 = i->height, x1 = -1, y1 = -1;
+  for (int y = 0; y < i->height; ++y) {
+    const char* row = i->data + static_cast<std::ptrdiff_t>(y) * i->bytes_per_line;
+    for (int x = 0; x < i->width; ++x) {
+      unsigned long p;
+      if (words) {
+        std::uint32_t v;
+        std::memcpy(&v, row + x * 4, 4);
+        p = v;
+      } else {
+        p = XGetPixel(i, x, y);
+      }
+      if ((p & mask) != want) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return "none";
+  return std::to_string(x1 - x0 + 1) + " " + std::to_string(y1 - y0 + 1) + " " + std::to_string(x0) + " " +
+         std::to_string(y0);
+}
+
+// Follows where a colour (a selection's highlight) stands, reporting each
+// change at once: a highlight that moves on every second or so is followed
+// however slowly screenshots come.
+int Boxes(Display* d, const char* colour, double seconds) {
+  int r, g, b;
+  if (std::sscanf(colour, "%d,%d,%d", &r, &g, &b) != 3) return 2;
+  const Rect all = WholeScreen(d);
+  const auto start = Clock::now();
+  const auto deadline = start + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+  std::string last;
+  bool ready = false;
+  while (Clock::now() < deadline) {
+    Image now = Grab(d, all);
+    if (!now) return 1;
+    const std::string box = ColourBox(now.get(), r, g, b);
+    if (!ready) {
+      std::printf("ready\n");
+      ready = true;
+    }
+    if (box != last) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+      std::printf("%ld %s\n", static_cast<long>(ms), box.c_str());
+      last = box;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 0;  // the reader has gone
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return 0;
+}
+
+bool WritePpm(XImage* i, const char* path) {
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", i->width, i->height);
+  std::vector<unsigned char> row(static_cast<std::size_t>(i->width) * 3);
+  for (int y = 0; y < i->height; ++y) {
+    for (int x = 0; x < i->width; ++x) {
+      int r, g, b;
+      Rgb(i, x, y, r, g, b);
+      row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(r);
+      row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(g);
+      row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(b);
+    }
+    std::fwrite(row.data(), 1, row.size(), f);
+  }
+  return std::fclose(f) == 0;
+}
+
+// Samples the strips and the band until the screen has settled; see the
+// usage above. A transition drawn in steps a few milliseconds apart is seen
+// step by step however slowly screenshots of the whole screen come: a
+// sample reads a few thousand pixels.
+enum class Keep { kNothing, kHalfOpen, kMostChanged };
+
+int Watch(Display* d, const Rect& c, const Rect& s, const Rect& band, double seconds, Keep keep,
+          const char* frame_path) {
+  constexpr int kSettledMs = 3000;
+  // A blinking caret changes a few pixels of the band; a step of a
+  // transition many more.
+  constexpr int kBandChange = 6;
+  constexpr int kBrightnessChange = 3;
+  const auto start = Clock::now();
+  const auto deadline = start + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+  auto ms = [&start](Clock::time_point t) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(t - start).count());
+  };
+  Image first_band, last_band;
+  int first_c = -1, first_s = -1, last_c = -1, last_s = -1;
+  int c_min = 1001, s_min = 1001, s_max = -1;
+  bool changed = false, settled = false;
+  Image kept;
+  const Rect whole_screen = WholeScreen(d);
+  Clock::time_point last_change = start;
+  int most = 0;
+  while (Clock::now() < deadline) {
+    Image ci = Grab(d, c), si = Grab(d, s), bi = Grab(d, band);
+    if (!ci || !si || !bi) return 1;
+    const auto now = Clock::now();
+    const int cb = Brightness(ci.get()), sb = Brightness(si.get());
+    if (!first_band) {
+      std::printf("ready\n");
+      first_c = last_c = cb;
+      first_s = last_s = sb;
+      first_band = std::move(bi);
+      std::printf("%ld %d %d 0\n", ms(now), cb, sb);
+    } else {
+      const int from_first = DifferingFast(first_band.get(), bi.get());
+      std::printf("%ld %d %d %d\n", ms(now), cb, sb, from_first);
+      XImage* previous = last_band ? last_band.get() : first_band.get();
+      if (DifferingFast(previous, bi.get()) > kBandChange || std::abs(cb - last_c) > kBrightnessChange ||
+          std::abs(sb - last_s) > kBrightnessChange)
+        last_change = now;
+      if (!changed && (from_first > kBandChange || std::abs(cb - first_c) > kBrightnessChange ||
+                       std::abs(sb - first_s) > kBrightnessChange)) {
+        changed = true;
+        last_change = now;
+      }
+      if (keep == Keep::kMostChanged && from_first > most) {
+        most = from_first;
+        kept = Grab(d, whole_screen);
+      }
+      last_band = std::move(bi);
+      last_c = cb;
+      last_s = sb;
+    }
+    std::fflush(stdout);
+    c_min = std::min(c_min, cb);
+    s_min = std::min(s_min, sb);
+    s_max = std::max(s_max, sb);
+    // The centre bright again while the side is still as dark as it got:
+    // a curtain half open.
+    if (keep == Keep::kHalfOpen && !kept && cb >= c_min + 150 && sb <= s_min + 10 && s_min < s_max - 100)
+      kept = Grab(d, whole_screen);  // written at the end: writing now would pause the samples
+    if (changed && now - last_change >= std::chrono::milliseconds(kSettledMs)) {
+      settled = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  }
+  if (!settled) std::printf("timeout\n");
+  if (kept && !WritePpm(kept.get(), frame_path)) return 1;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: xdriver wait|name|geometry|close ARG [SECONDS]\n");
+    std::fprintf(stderr, "usage: xdriver wait|waitexact|name|geometry|close|clipown|clipget|answer|changes|still|boxes|watch ARG...\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -172,8 +537,47 @@ int main(int argc, char** argv) {
     XCloseDisplay(d);
     return status;
   }
+  if (cmd == "changes") {
+    const int status = Changes(d, std::atof(argv[2]));
+    XCloseDisplay(d);
+    return status;
+  }
+  if (cmd == "still") {
+    if (argc < 4) return 2;
+    const int status = Still(d, std::atoi(argv[2]), std::atof(argv[3]));
+    XCloseDisplay(d);
+    return status;
+  }
+  if (cmd == "boxes") {
+    const int status = Boxes(d, argv[2], argc > 3 ? std::atof(argv[3]) : 60);
+    XCloseDisplay(d);
+    return status;
+  }
+  if (cmd == "watch") {
+    Rect c, s, band;
+    if (argc < 6 || !ParseRect(argv[2], c) || !ParseRect(argv[3], s) || !ParseRect(argv[4], band)) return 2;
+    Keep keep = Keep::kNothing;
+    if (argc > 7) {
+      const std::string k = argv[6];
+      if (k == "half")
+        keep = Keep::kHalfOpen;
+      else if (k == "most")
+        keep = Keep::kMostChanged;
+      else
+        return 2;
+    }
+    const int status = Watch(d, c, s, band, std::atof(argv[5]), keep, keep == Keep::kNothing ? nullptr : argv[7]);
+    XCloseDisplay(d);
+    return status;
+  }
   if (cmd == "clipget") {
     const int status = ClipGet(d, std::atof(argv[2]));
+    XCloseDisplay(d);
+    return status;
+  }
+  if (cmd == "answer") {
+    if (argc < 7) return 2;
+    const int status = Answer(d, std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]), argv[5], argv[6]);
     XCloseDisplay(d);
     return status;
   }

@@ -121,6 +121,18 @@ class ExerciseEngineTest : public ExerciseTest {
     G().QList.assign({0, q});
     G().QCount = 1;
   }
+  // Right clicks on the next word of the sentence after the blue beginning
+  // of the word-order question on show, until its line is right.
+  void CarryWordsHome() {
+    const auto& v = lumeran::WordOrder();
+    for (int moves = 0; moves < 30 && v.XTPrefixLen < static_cast<int>(v.XTLine.size()); ++moves) {
+      const Bytes word = platform::Split(v.XTAnswer.substr(static_cast<std::size_t>(v.XTPrefixLen)), ' ').front();
+      const std::size_t at = (" " + v.XTLine).find(" " + word + " ", static_cast<std::size_t>(v.XTPrefixLen));
+      ASSERT_NE(at, Bytes::npos) << word << " on " << v.XTLine;
+      env().ClickChar(e().Rxep, v.XTLineStart + static_cast<int>(at) + 1, platform::kRightButton);
+    }
+    ASSERT_EQ(v.XTPrefixLen, static_cast<int>(v.XTLine.size())) << v.XTLine;
+  }
 };
 
 TEST_F(ExerciseEngineTest, AUnitListsOneExercisePerTwentyFiveQuestions) {
@@ -357,6 +369,71 @@ TEST_F(ExerciseEngineTest, AWordOrderQuestionBecomesAOneSentenceLesson) {
   EXPECT_TRUE(e().Rxep.Visible());
 }
 
+// A word-order question of a unit exercise is answered right when its line
+// comes right before its answer is shown, and wrong when the answer is shown
+// first; it scores once in a run, however often <Back> shows it again. An
+// exercise of marked topics keeps no score. Each case is an exercise of the
+// one question, where every <Back> shows it afresh.
+TEST_F(ExerciseEngineTest, AWordOrderQuestionScoresWhenItsLineComesRightBeforeItsAnswer) {
+  enum class S { kCarry, kEnter, kBack, kF6 };
+  struct Case {
+    const char* name;
+    bool topic;
+    std::vector<S> steps;
+    int state;  // the question's answer state at the end
+    int score;
+  };
+  const Case cases[] = {
+      {"carried into order", false, {S::kCarry}, 1, 1},
+      {"carried, then its answer", false, {S::kCarry, S::kEnter}, 1, 1},
+      {"carried, shown again, carried again", false, {S::kCarry, S::kBack, S::kCarry, S::kBack, S::kCarry}, 1, 1},
+      {"its answer, the sentence again, carried", false, {S::kEnter, S::kEnter, S::kCarry}, -1, 0},
+      {"its answer, shown again, carried", false, {S::kEnter, S::kBack, S::kCarry}, 1, 0},
+      {"shown again before an answer, carried", false, {S::kBack, S::kBack, S::kCarry}, 1, 1},
+      {"the word line off and on by F6, carried", false, {S::kF6, S::kF6, S::kCarry}, 1, 1},
+      {"the word line off by F6, the answer", false, {S::kF6, S::kEnter}, -1, 0},
+      {"carried in an exercise of marked topics", true, {S::kCarry}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.topic) {
+      e().but3.Click();
+      ASSERT_TRUE(G().TopicMode);
+    } else {
+      e().but12.Click();
+    }
+    G().Score = 0;
+    AskOnly(exercisetest::kUnit3Base + 3);
+    lumeran::StartExercise();
+    ASSERT_TRUE(e().Rxep.Visible());
+    ASSERT_EQ(G().AnswerState, 0);
+    for (const S s : c.steps) {
+      switch (s) {
+        case S::kCarry:
+          CarryWordsHome();
+          break;
+        case S::kEnter:
+          env().Key(vk::kReturn, 13);
+          break;
+        case S::kBack:
+          ClickBack();
+          ASSERT_TRUE(e().Rxep.Visible());
+          ASSERT_EQ(G().AnswerState, 0) << "shown afresh";
+          break;
+        case S::kF6:
+          env().Key(vk::kF6);
+          break;
+      }
+    }
+    EXPECT_EQ(G().AnswerState, c.state);
+    EXPECT_EQ(G().Score, c.score);
+    env().Key(vk::kEscape, 27);
+    env().Pump();
+    EXPECT_FALSE(e().Rxep.Visible());
+    EXPECT_EQ(e().Caption(), c.score ? G().CaptionPad + "Ban da lam dung  1/1 = 100%" : G().AppTitle);
+  }
+}
+
 TEST_F(ExerciseEngineTest, EscOnATopicExercisesFirstWordOrderQuestionGoesOnUntilItsAnswerIsShown) {
   struct Case {
     const char* name;
@@ -518,6 +595,55 @@ TEST_P(UnitWordOrderTest, NextAndBackGoThroughTheExerciseAndEscEndsItWithTheScor
   // Keys reach the list again.
   env().Key(vk::kDown);
   EXPECT_GT(e().RN1.SelStart(), 0);
+}
+
+// A fill-in with base words shows its blank's base word in the message bar;
+// <Back> from it to the question before, of any kind, leaves nothing of that
+// prompt in the bar, and the fill-in shows its own again when it comes back.
+TEST_P(UnitWordOrderTest, ABaseWordPromptGoesWithItsQuestion) {
+  const Bytes prompt = "\xD0i\xC8n d\xE4ng \xF0\xFAng c\xFB" "a  walk  v\xE0o ch\xD5 tr\xD3ng.";
+  struct Case {
+    const char* name;
+    int kind;     // of the question before the fill-in
+    bool answer;  // answered (its answer shown) before <Next>
+  };
+  const Case cases[] = {
+      {"word order, its answer shown", 3, true},
+      {"word order", 3, false},
+      {"multiple choice", 1, false},
+      {"find the error", 2, false},
+      {"a fill-in without base words, graded", 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenUnitExercise(3, 1);
+    PutInSlot(2, [&](int q) { return Unit3Kind(q) == c.kind; });
+    PutInSlot(3, [](int q) { return Unit3Kind(q) == 5; });
+    ClickNext();
+    ASSERT_EQ(G().QType, c.kind == 4 ? 4 : c.kind);
+    if (c.answer) env().Key(vk::kReturn, 13);
+    ClickNext();
+    ASSERT_EQ(G().BaseWordCount, 1);
+    ASSERT_TRUE(e().RDOS.Visible());
+    ASSERT_EQ(e().RDOS.Text(), prompt);
+    ClickBack();  // the fill-in afresh, with its own prompt
+    EXPECT_EQ(G().QPos, 3);
+    EXPECT_TRUE(e().RDOS.Visible());
+    EXPECT_EQ(e().RDOS.Text(), prompt);
+    ClickBack();  // the question before
+    ASSERT_EQ(G().QPos, 2);
+    ASSERT_NE(PaneOnShow(), nullptr);
+    EXPECT_TRUE(PaneOnShow()->HasFocus());
+    EXPECT_FALSE(e().RDOS.Visible()) << "the bar shows: " << e().RDOS.Text();
+    EXPECT_TRUE(G().CtrlLookupText.empty());
+    ClickNext();  // the fill-in again
+    EXPECT_TRUE(e().RDOS.Visible());
+    EXPECT_EQ(e().RDOS.Text(), prompt);
+    env().Key(vk::kEscape, 27);
+    env().Key(vk::kEscape, 27);
+    env().Pump();
+    ASSERT_TRUE(e().RN1.HasFocus());
+  }
 }
 
 TEST_F(ExerciseEngineTest, EveryEndOfAnExerciseTakesTheBackdropAwayAndPutsTheCaptionBack) {

@@ -2,9 +2,10 @@
 // blank, option and part of every question right-clicked (blanks once the
 // question is graded, when their own hints show), and the general hint from
 // the question's text, on the three screen sizes the tutor is laid out for.
-// Each box, with its red frame, stays inside the window, and leaves the
-// clicked blank, option or part and the "<Back>    <Next>" line in view
-// whenever there is room for it above or below them.
+// Each box, with its red frame, stays inside the window; it covers none of
+// the question whenever the window has free room for it above or below the
+// question, and otherwise leaves the clicked blank, option or part and the
+// "<Back>    <Next>" line in view whenever there is room for that.
 #include <gtest/gtest.h>
 
 #include <QWidget>

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "exercises/exercise_engine.h"
 #include "exercises/fill_in.h"
@@ -283,6 +285,52 @@ TEST_F(HintBoxTest, EscLeadsBackThroughTheTopicWhenTheBoxUnderItHadTheKeys) {
   EXPECT_FALSE(rdt().Visible());
 }
 
+// A box that stands out of the text area, low in the window (as a blank on
+// a question's last line may place it) or high, lies wholly under a topic
+// opened from it, frame and all; when the topic closes, the box is back in
+// its place and takes the keys.
+TEST_F(HintBoxTest, ATopicOpenedFromABoxOutOfTheTextAreaHidesTheWholeBox) {
+  struct Case {
+    const char* name;
+    double overhang_px;  // how far the frame reaches past the text area: below (+) or above (-)
+  };
+  for (const Case& c : {Case{"low", 30}, Case{"high", -30}}) {
+    SCOPED_TRACE(c.name);
+    Ask(kindstest::kTwoBlanks);
+    Type(vk::kReturn, 13);
+    RightClickAt(G().Blanks[1].Start + 1);
+    ASSERT_TRUE(box().Visible());
+    RichTextBox& frame = e().Rnen2;
+    const double area_top = G().TextAreaTop;
+    const double area_bottom = area_top + G().TextAreaH;
+    const double frame_h = frame.Height();
+    const double frame_top = c.overhang_px > 0 ? area_bottom + c.overhang_px * platform::kTwipsPerPixel - frame_h
+                                                : area_top + c.overhang_px * platform::kTwipsPerPixel;
+    const double box_offset = box().Top() - frame.Top();
+    frame.SetTop(frame_top);
+    box().SetTop(frame_top + box_offset);
+    const double box_top = box().Top();
+
+    env().ClickChar(box(), kindstest::KindsTest::Find(box(), X1(kindstest::TopicTitle(2))) + 2);
+    RichTextBox& topic = e().RVP2;
+    ASSERT_TRUE(topic.Visible());
+    for (const RichTextBox* p : {&box(), &frame}) {
+      EXPECT_TRUE(p->Visible()) << p->Name();
+      EXPECT_GE(p->Top(), topic.Top()) << p->Name();
+      EXPECT_LE(p->Top() + p->Height(), topic.Top() + topic.Height()) << p->Name();
+    }
+    Type(vk::kEscape, 27);
+    EXPECT_FALSE(topic.Visible());
+    ASSERT_TRUE(box().Visible());
+    EXPECT_DOUBLE_EQ(box().Top(), box_top);
+    EXPECT_DOUBLE_EQ(frame.Top(), frame_top);
+    EXPECT_TRUE(box().HasFocus());
+    Type(vk::kEscape, 27);  // the box goes
+    Type(vk::kEscape, 27);  // and the exercise
+    EXPECT_FALSE(rdt().Visible());
+  }
+}
+
 TEST_F(HintBoxTest, AfterThePointerRestedOnTheBoxItsPaneTakesTheKeysBack) {
   struct Case {
     const char* name;
@@ -388,6 +436,58 @@ TEST_P(TallHintTest, ATwelveLineHintStaysInTheWindowClearOfItsBlankAndTheBackNex
   }
 }
 
+// A hint over a short question goes into the free room below its
+// "<Back>    <Next>" line (or above it) instead of covering the options,
+// parts, blanks or sentences that were not clicked: every option, part and
+// graded blank, and the question's text for the general hint.
+class FreeRoomHintTest : public TallHintTest {};
+
+TEST_P(FreeRoomHintTest, AHintOverAShortQuestionCoversNoneOfIt) {
+  struct Case {
+    const char* kind;
+    int question;
+    RichTextBox& pane;
+  };
+  const Case cases[] = {
+      {"multiple choice", kindstest::kChoice, e().RABCD},
+      {"find the error", kindstest::kFindError, e().Rsai},
+      {"fill-in", kindstest::kTwoBlanks, e().RDT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Ask(c.question);
+    if (c.question == kindstest::kTwoBlanks) Type(vk::kReturn, 13);
+    // The character right-clicked, and the first and last character (from
+    // 0) of what it belongs to.
+    std::vector<std::tuple<int, int, int>> items;
+    const Bytes mask = G().CodeMask;
+    if (c.question == kindstest::kChoice) {
+      for (std::size_t i = 0; i < mask.size(); ++i) {
+        if ((mask[i] != '0' && mask[i] != '9') || (i > 0 && mask[i - 1] == mask[i])) continue;
+        std::size_t end = i;
+        while (end + 1 < mask.size() && mask[end + 1] != '5') ++end;
+        items.emplace_back(static_cast<int>(i), static_cast<int>(i), static_cast<int>(end));
+      }
+    } else {
+      for (int k = 1; k <= G().BlankCount; ++k) {
+        const lumeran::BlankRec& b = G().Blanks[static_cast<std::size_t>(k)];
+        items.emplace_back(b.Start, b.Start - 1, b.End - 1);
+      }
+    }
+    const int text = static_cast<int>(mask.find('@', G().QHeading.size() + 1));
+    items.emplace_back(text, text, text);
+    ASSERT_GE(items.size(), 3u);
+    for (const auto& [at, first, last] : items) {
+      SCOPED_TRACE(at);
+      env().ClickChar(c.pane, at, platform::kRightButton);
+      ASSERT_TRUE(box().Visible());
+      EXPECT_EQ(hintgeometry::Faults(c.pane, first, last), "");
+      Type(vk::kEscape, 27);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, TallHintTest, hintgeometry::kScreens, hintgeometry::ScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, FreeRoomHintTest, hintgeometry::kScreens, hintgeometry::ScreenName);
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Where the hint box and its red frame stand: inside the window, and clear
-// of what the learner clicked and of the "<Back>    <Next>" line whenever
-// the window has room for the frame above or below them.
+// Where the hint box and its red frame stand: inside the window; clear of
+// the whole question, from its first line to the "<Back>    <Next>" line,
+// whenever the window has free room for the frame above or below it;
+// otherwise clear of what the learner clicked and of the "<Back>    <Next>"
+// line whenever the window has room for that.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -72,6 +74,14 @@ inline std::string Faults(const platform::RichTextBox& pane, int first, int last
   if (Room(clear, framed.bottom - framed.top, window_h)) {
     if (framed.Meets(clear[0])) fault += " covers what was clicked";
     if (back_next && framed.Meets(clear[1])) fault += " covers <Back> <Next>";
+  }
+  if (back_next) {
+    // The question as far as the pane shows it.
+    Span question = LinesOf(pane, 0, g.NextEnd);
+    question.top = std::max(question.top, pane.Top());
+    question.bottom = std::min(question.bottom, pane.Top() + pane.Height());
+    if (Room({question}, framed.bottom - framed.top, window_h) && framed.Meets(question))
+      fault += " covers the question though there is free room";
   }
   return fault;
 }

@@ -273,8 +273,10 @@ TEST_F(TopicsTest, ATopicIsReadToItsEndAndShownUnderItsTitle) {
   BuildSample();
   lumeran::LoadVanPham();
   lumeran::ShowVanPhamLesson(2);
-  EXPECT_EQ(G().ItemText, X1("_.Mạo từ\rDùng `a trước phụ âm."));
   RichTextBox& rvp2 = e().RVP2;
+  // The word routines read the topic as shown, without its marks, its line
+  // ends as blanks.
+  EXPECT_EQ(G().ItemText, X1("Mạo từ Dùng a trước phụ âm. "));
   // The "." that made the topic markable is not shown; the pane ends with
   // one more line break.
   const Bytes title = X1("Mạo từ");

@@ -158,6 +158,34 @@ TEST_F(DamagedDictionaryTest, AMissingOrEmptyFileIsNamedAndTheLessonKeepsTheFocu
   }
 }
 
+// The dictionaries' files are looked at once a run, at the first look-up
+// that needs them, not with every click: files gone from the folder later
+// (a network folder gone away, a learner tidying up) change nothing while
+// the tutor holds them open.
+TEST_F(DamagedDictionaryTest, TheDictionaryFilesAreLookedAtOnceARun) {
+  StartInLesson([](const fs::path&) {});
+  auto look_up_both = [&] {
+    const std::vector<Bytes> shown = MessagesDuring([&] {
+      env().ClickChar(e().R2, OffsetOf("river") + 1);
+      EXPECT_TRUE(e().RHD.Visible()) << "no entry for the click";
+      EXPECT_NE(e().RHD.Text().find("river"), Bytes::npos);
+      Type(vk::kEscape, 27);
+      e().R2.SetSelStart(OffsetOf("walk") + 1);
+      env().KeyDown(vk::kControl);
+      env().Pump();
+      EXPECT_TRUE(e().RDOS.Visible()) << "no entry for Ctrl";
+      env().KeyUp(vk::kControl);
+      env().Pump();
+    });
+    EXPECT_TRUE(shown.empty()) << shown[0];
+  };
+  look_up_both();
+  for (const char* file : {"data.mtd", "data.avt", "datatuD.txt", "dataD.vt", "dataD.av"})
+    fs::remove(fs::path(env().dir().path()) / file);
+  look_up_both();
+  ExpectEscLeavesTheLesson();
+}
+
 // Without the second dictionary Ctrl called every word unknown: now the
 // first Ctrl names the missing file, and no look-up is shown.
 TEST_F(DamagedDictionaryTest, CtrlWithoutTheSecondDictionaryNamesItsFile) {

@@ -4,6 +4,7 @@
 // headword pane after grading, <Back> and Esc.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "exercises/exercise_engine.h"
@@ -29,6 +30,19 @@ class FillInPaneTest : public KindsTest {
     return rdt().Text().substr(static_cast<std::size_t>(b.Start - 1), static_cast<std::size_t>(b.End - b.Start + 1));
   }
   void Caret(int offset) { env().ClickChar(rdt(), offset); }
+  // A question of two blanks whose second begins a line of its own (the
+  // line before it wrapped), as long a text as that takes on this screen.
+  void AskWithBlankOnAWrappedLine() {
+    Ask(kindstest::kTwoBlanks);
+    Bytes words;
+    for (int n = 1; n < 200; ++n) {
+      words += "word ";
+      AskText("413We *see_ " + words + "*the_ river.");
+      const int b = BlankAt(2);
+      if (rdt().GetLineFromChar(b) != rdt().GetLineFromChar(b - 1)) return;
+    }
+    FAIL() << "no text puts the second blank at a line's start";
+  }
 };
 
 TEST_F(FillInPaneTest, TypingOverwritesTheBlanksOnlyAndStopsAtTheirEnd) {
@@ -72,6 +86,127 @@ TEST_F(FillInPaneTest, OnlyCharactersThatShowAreWrittenIntoABlank) {
   Type(vk::kReturn, 13);
   EXPECT_EQ(G().AnswerState, -1) << "the second blank is still empty";
 }
+
+// A letter typed at a blank's first position, where the fixed text before it
+// is the character left of the caret, looks like every other letter typed
+// into the blank: the blank's colour, underlined.
+TEST_F(FillInPaneTest, ALetterAtABlanksFirstPositionLooksLikeTheRestOfTheBlank) {
+  struct Case {
+    const char* where;
+    int blank;
+    std::function<void()> to_first;  // brings the caret to the blank's first position
+  };
+  const Case cases[] = {
+      {"after Backspace there", 1,
+       [&] {
+         Ask(kindstest::kTwoBlanks);
+         TypeText("se");
+         for (int k = 0; k < 3; ++k) Type(vk::kBack, 8);
+       }},
+      {"after Home, the blank beginning a wrapped line", 2,
+       [&] {
+         AskWithBlankOnAWrappedLine();
+         Caret(BlankAt(2) + 2);
+         Type(vk::kHome);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    c.to_first();
+    const int b = BlankAt(c.blank);
+    ASSERT_EQ(rdt().SelStart(), b);
+    const platform::CharFormat blank = FormatAt(rdt(), b + 4);  // an underscore left as it was
+    ASSERT_EQ(blank.color, kindstest::kBlankColour);
+    ASSERT_TRUE(blank.underline);
+    TypeText("sea");
+    EXPECT_EQ(BlankText(c.blank).substr(0, 3), "sea");
+    for (int p = b; p < b + 3; ++p) {
+      const platform::CharFormat typed = FormatAt(rdt(), p);
+      EXPECT_EQ(typed.color, blank.color) << "character " << p - b;
+      EXPECT_EQ(typed.underline, blank.underline) << "character " << p - b;
+      EXPECT_TRUE(typed == blank) << "character " << p - b;
+    }
+  }
+}
+
+class FillInBlankClickTest : public FillInPaneTest, public ::testing::WithParamInterface<testsupport::ScreenSize> {
+ protected:
+  void SetUp() override { SetUpOnScreen(GetParam().w, GetParam().h); }
+  // Two blanks, the first beginning the question's line, each with a hint.
+  void AskTwoBlanks() {
+    Ask(kindstest::kTwoBlanks);
+    AskText("413*the_ sun rises in *the_ east.", X1("Chung.\r^1\rMột.\r^2\rHai.\r"));
+  }
+  enum class Spot { kLeftEnd, kMiddle, kRightEnd };
+  // A left click on blank k, two pixels inside either end or in its middle.
+  void ClickBlank(int k, Spot spot) {
+    const lumeran::BlankRec& b = G().Blanks[static_cast<std::size_t>(k)];
+    QPointF at;
+    switch (spot) {
+      case Spot::kLeftEnd: at = rdt().CharToPixel(b.Start - 1); break;
+      case Spot::kMiddle: at = rdt().CharToPixel((b.Start + b.End) / 2); break;
+      // CharToPixel gives a point two pixels right of where a character
+      // begins; the blank ends where the character after it begins.
+      case Spot::kRightEnd: at = rdt().CharToPixel(b.End) - QPointF(4, 0); break;
+    }
+    // The blank and the character after it stand on one line.
+    ASSERT_EQ(rdt().GetLineFromChar(b.Start - 1), rdt().GetLineFromChar(b.End));
+    env().Press(rdt(), at);
+    env().Release(rdt(), at);
+  }
+};
+
+// A click anywhere on a blank, at either end as in its middle, leaves the
+// caret in the blank with nothing selected: the keys go into the blank and
+// Enter grades.
+TEST_P(FillInBlankClickTest, AClickAnywhereOnABlankLeavesItReadyForTyping) {
+  struct Case {
+    const char* where;
+    int blank;
+    Spot spot;
+    const char* typed;
+    const char* blank_after;
+  };
+  const Case cases[] = {
+      {"the left end of a blank that begins its line", 1, Spot::kLeftEnd, "the", "the__"},
+      {"the left end of a blank inside its line", 2, Spot::kLeftEnd, "the", "the__"},
+      {"the middle of a blank", 2, Spot::kMiddle, "he", "___he"},
+      {"the right end of a blank: its last character", 2, Spot::kRightEnd, "s", "____s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    AskTwoBlanks();
+    ClickBlank(c.blank, c.spot);
+    EXPECT_EQ(rdt().SelLength(), 0);
+    TypeText(c.typed);
+    EXPECT_EQ(BlankText(c.blank), c.blank_after);
+    Type(vk::kReturn, 13);
+    EXPECT_TRUE(lumeran::AnswersShown()) << "Enter grades";
+  }
+}
+
+// Once the question is graded, a click at a blank's left end shows that
+// blank's hint as a click inside it does, and Enter then goes on.
+TEST_P(FillInBlankClickTest, AfterGradingAClickAtABlanksLeftEndShowsItsHintAndEnterGoesOn) {
+  for (const int k : {1, 2}) {
+    SCOPED_TRACE(k);
+    AskTwoBlanks();
+    Type(vk::kReturn, 13);
+    ASSERT_TRUE(lumeran::AnswersShown());
+    ClickBlank(k, Spot::kLeftEnd);
+    EXPECT_EQ(rdt().SelLength(), 0);
+    ASSERT_TRUE(e().RHDBT.Visible());
+    EXPECT_EQ(e().RHDBT.Text(), k == 1 ? X1("Một.\r") : X1("Hai.\r"));
+    Type(vk::kReturn, 13);  // past the only question: the exercise ends
+    EXPECT_FALSE(rdt().Visible());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FillInBlankClickTest,
+                         ::testing::Values(testsupport::ScreenSize{800, 600}, testsupport::ScreenSize{1024, 768}),
+                         [](const ::testing::TestParamInfo<testsupport::ScreenSize>& i) {
+                           return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
 
 TEST_F(FillInPaneTest, BackspaceTurnsTheCharacterBeforeTheCaretIntoAnUnderscore) {
   struct Case {

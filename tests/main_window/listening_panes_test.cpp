@@ -101,21 +101,80 @@ TEST_F(ListeningPanesTest, ARefusedWriteOfTheListsCaretIsToldAndTheLessonStarts)
   EXPECT_EQ(G().CurItem, 1);
 }
 
-TEST_F(ListeningPanesTest, TheRightButtonReplaysAndItsReleaseCountsAsAnAnswer) {
+// A list's caret that cannot be saved loses nothing the learner did: the
+// first refusal of the settings file is told, the next lines open without
+// a message and without waiting for one.
+TEST_F(ListeningPanesTest, ARefusedWriteOfTheListsCaretIsToldOnceARun) {
+  testsupport::FileSizeLimit limit(0);
+  const int lessons[] = {1, 1, 2};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const std::int64_t t0 = env().clock().NowMs();
+    const std::vector<Bytes> messages = MessagesDuring([&] { OpenLesson(lessons[i]); });
+    if (i == 0) {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(testsupport::OneLine(messages[0]), "Kh\xf4ng ghi \xf0\x9f\xa2" "c file data.Kcu: File too large");
+    } else {
+      EXPECT_TRUE(messages.empty());
+      EXPECT_LT(env().clock().NowMs() - t0, 3000);
+    }
+    ASSERT_TRUE(rn2().Visible());
+    EXPECT_EQ(G().CurItem, lessons[i]);
+    Type(vk::kEscape, 27);
+    ASSERT_TRUE(rn1().HasFocus());
+  }
+  // Nor does leaving the sound settings tell it again.
+  Type(vk::kEscape, 27);
+  ClickControl(e().but8);
+  ASSERT_TRUE(e().RAmthanh.Visible());
+  EXPECT_TRUE(MessagesDuring([&] { Type(vk::kEscape, 27); }).empty());
+  EXPECT_FALSE(e().RAmthanh.Visible());
+}
+
+// The right button replays the sentence, as the key help offers; wherever
+// the caret stands (a right press does not move it), its release answers
+// nothing, and the first left click on a choice still decides the point.
+TEST_F(ListeningPanesTest, TheRightButtonReplaysAndItsReleaseAnswersNothing) {
+  enum class Caret { kLaidOut, kOnTheRightChoice, kOnAWrongChoice };
+  for (const Caret caret : {Caret::kLaidOut, Caret::kOnTheRightChoice, Caret::kOnAWrongChoice}) {
+    SCOPED_TRACE(static_cast<int>(caret));
+    G().Score = 0;
+    OpenLesson(1);
+    ASSERT_TRUE(rn2().Visible());
+    lumeran::StopWave();
+    ASSERT_FALSE(lumeran::IsWavePlaying());
+    const int wrong = AWrongChoice();
+    if (caret == Caret::kOnTheRightChoice) rn2().SetSelStart(ChoiceStart(ListenRun().RightChoice) + 2);
+    if (caret == Caret::kOnAWrongChoice) rn2().SetSelStart(ChoiceStart(wrong) + 2);
+    env().ClickChar(rn2(), 5, platform::kRightButton);
+    env().Pump();
+    EXPECT_TRUE(lumeran::IsWavePlaying());
+    EXPECT_EQ(Playing(), SegmentBounds(ListenRun().CurSegment));
+    EXPECT_EQ(G().AnswerState, 0);
+    EXPECT_FALSE(ListenRun().Transcript.empty());
+    EXPECT_EQ(ColourAt(rn2(), ChoiceStart(wrong)), kBody);
+    ClickRightChoice();
+    EXPECT_TRUE(ListenRun().Transcript.empty());
+    EXPECT_EQ(G().Score, 1) << "a replay before answering keeps the point";
+    EXPECT_FALSE(lumeran::IsWavePlaying()) << "the reveal stops the recording";
+    Type(vk::kEscape, 27);
+    ASSERT_FALSE(rn2().Visible());
+  }
+}
+
+// A lesson in which the learner replays every item before answering it
+// right ends with every point.
+TEST_F(ListeningPanesTest, ReplaysBeforeRightAnswersScoreEveryItem) {
   OpenLesson(1);
-  lumeran::StopWave();
-  ASSERT_FALSE(lumeran::IsWavePlaying());
-  // After the layout the caret stands at the end of the pane: the right
-  // press replays the sentence, the release counts as a wrong answer.
-  env().ClickChar(rn2(), 5, platform::kRightButton);
-  env().Pump();
-  EXPECT_TRUE(lumeran::IsWavePlaying());
-  EXPECT_EQ(Playing(), SegmentBounds(ListenRun().CurSegment));
-  EXPECT_EQ(G().AnswerState, -1);
-  ClickRightChoice();
-  EXPECT_TRUE(ListenRun().Transcript.empty());
-  EXPECT_EQ(G().Score, 0) << "a replay before answering loses the point";
-  EXPECT_FALSE(lumeran::IsWavePlaying()) << "the reveal stops the recording";
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(rn2().Visible());
+    if (n % 2 == 1) env().ClickChar(rn2(), ChoiceStart(AWrongChoice()) + 1, platform::kRightButton);
+    ClickRightChoice();
+    ClickNext();
+  }
+  EXPECT_FALSE(rn2().Visible());
+  EXPECT_EQ(e().Caption(), G().CaptionPad + "Ban da lam dung  10/10 = 100%");
 }
 
 TEST_F(ListeningPanesTest, TheRightChoiceCountsFromJustAfterItsDash) {

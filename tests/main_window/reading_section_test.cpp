@@ -121,6 +121,30 @@ TEST_F(ReadingSectionTest, WritesTheFolderRefusesAreToldAndTheLearnerReadsOn) {
   EXPECT_EQ(env().dir().Read("data.c").substr(words.size(), 20), "river               ");
 }
 
+// A word the folder refuses is lost, and told every time; a list's caret
+// that cannot be saved is told the first time of the run only.
+TEST_F(ReadingSectionTest, ARefusedWordIsToldEveryTimeARefusedCaretOnceARun) {
+  testsupport::FileSizeLimit limit(0);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    OpenReadingList();
+    ClickTitle(kWalkEntry);
+    for (int enter = 0; enter < 2; ++enter) {
+      env().ClickChar(e().R2, OffsetOf("river") + 1);
+      ASSERT_EQ(G().CurWord, "river");
+      const std::vector<Bytes> messages = MessagesDuring([&] { Type(vk::kReturn, 13); });
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find("data.c: File too large"), Bytes::npos);
+    }
+    Type(vk::kEscape, 27);
+    const std::vector<Bytes> messages = MessagesDuring([&] { Type(vk::kEscape, 27); });
+    EXPECT_EQ(messages.size(), round == 0 ? 1u : 0u);
+    if (round == 0 && !messages.empty()) EXPECT_NE(messages[0].find("data.Kcu: File too large"), Bytes::npos);
+    EXPECT_FALSE(e().AnyFrameVisible());
+  }
+  EXPECT_EQ(G().ChosenCount, 0);
+}
+
 TEST_F(ReadingSectionTest, AHeadingLineOpensNothing) {
   OpenReadingList();
   ClickTitle(kSummerEntry);
@@ -225,6 +249,31 @@ TEST_F(ReadingSectionTest, RecordedLessonsOpenTheirRecordingAndAMissingOneIsTold
   messages = MessagesDuring([&] { ClickTitle(kMissingEntry); });
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(e().R2.Visible());
+}
+
+// The learner opens the lesson whose recording is missing and presses Esc
+// while its long message shows: the message goes at once, the lesson opens
+// and stays open; the next Esc leaves it.
+TEST_F(ReadingSectionTest, EscOverTheMissingRecordingsMessageTakesOnlyTheMessageDown) {
+  OpenReadingList();
+  const std::int64_t t0 = env().clock().NowMs();
+  std::vector<std::pair<std::int64_t, bool>> seen;  // time, message on show
+  for (const std::int64_t at : {500, 559, 561, 1000, 12000})
+    env().clock().At(t0 + at, [&, at] { seen.emplace_back(at, e().RHD.Visible() && e().Rnen.Visible()); });
+  env().clock().At(t0 + 560, [&] { env().rt().InjectKey(vk::kEscape, true, 27); });
+  env().clock().At(t0 + 640, [&] { env().rt().InjectKey(vk::kEscape, false); });
+  ClickTitle(kMissingEntry);
+  if (env().clock().NowMs() < t0 + 12000) env().clock().Advance(t0 + 12000 - env().clock().NowMs());
+  env().Pump();
+  const std::vector<std::pair<std::int64_t, bool>> expected = {
+      {500, true}, {559, true}, {561, false}, {1000, false}, {12000, false}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(lumeran::WavePlayback().SoundFileName, "9.wav");
+  EXPECT_TRUE(e().R2.Visible());
+  EXPECT_TRUE(e().R2.HasFocus());
+  Type(vk::kEscape, 27);
+  EXPECT_FALSE(e().R2.Visible());
+  EXPECT_TRUE(e().R1.HasFocus());
 }
 
 // Without the segment table a recording would play nothing for any

@@ -299,6 +299,61 @@ TEST_F(TopicPanesTest, AWordOfTheTopicIsLookedUpAndHeardAgain) {
   EXPECT_FALSE(e().RHD.Visible());
 }
 
+// A click anywhere inside a word of a topic, from just before its first
+// letter to just after its last, takes the whole word the pane shows, on
+// lines that follow the topic's marks (a red word, a blue line) as well as
+// at a line's start and after a comma.
+class TopicWordsOnScreen : public StudyTest, public ::testing::WithParamInterface<testsupport::ScreenSize> {
+ protected:
+  void SetUp() override {
+    env_ = std::make_unique<testsupport::ProgramEnv>(GetParam().w, GetParam().h);
+    fs::copy(StudyFolder(), env_->dir().path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_FALSE(env_->RunMain().ended);
+    for (int n = 1; n <= 18; ++n) E().But(n).SetVisible(true);
+    ClickControl(e().but3);
+    ASSERT_TRUE(e().RVP1.Visible());
+  }
+  void OpenTopic(int t) {
+    RichTextBox& index = e().RVP1;
+    const int at = (t <= 1 ? 0 : lumeran::Lists().ItemEnd[static_cast<std::size_t>(t - 1)]) + 5;
+    index.SetSelStart(at);
+    env().ClickChar(index, at);
+    ASSERT_TRUE(e().RVP2.Visible());
+  }
+};
+
+TEST_P(TopicWordsOnScreen, AClickInsideAWordTakesTheWholeWordShown) {
+  struct Case {
+    int topic;
+    std::vector<std::string> words;  // the body's words, in order
+  };
+  const Case cases[] = {{2, {"We", "walk", "to", "school", "My", "friend", "walks", "with", "me"}},
+                        {6, {"If", "it", "is", "hot", "we", "walk"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.topic);
+    OpenTopic(c.topic);
+    RichTextBox& topic = e().RVP2;
+    const Bytes shown = topic.Text();
+    std::size_t from = shown.find('\r');
+    for (const std::string& word : c.words) {
+      const std::size_t start = shown.find(word, from);
+      ASSERT_NE(start, Bytes::npos) << word;
+      from = start + word.size();
+      for (std::size_t k = 0; k <= word.size(); ++k) {
+        SCOPED_TRACE(word + " at " + std::to_string(k));
+        env().ClickChar(topic, static_cast<int>(start + k));
+        EXPECT_EQ(topic.SelText(), word);  // the look-up may put a word's headword into CurWord
+      }
+    }
+    Press(vk::kEscape, 27);
+    if (e().RVP2.Visible()) Press(vk::kEscape, 27);
+    ASSERT_FALSE(e().RVP2.Visible());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designed, TopicWordsOnScreen,
+                         ::testing::Values(testsupport::ScreenSize{800, 600}, testsupport::ScreenSize{1024, 768}));
+
 TEST_F(TopicPanesTest, CtrlInTheTopicShowsTheSecondDictionaryUntilReleased) {
   ClickTopic(2);
   const int walk = static_cast<int>(rvp2().Text().find("walk"));

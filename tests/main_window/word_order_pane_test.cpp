@@ -27,8 +27,11 @@ const Bytes kInstruction = "X\xC9p \xF0\xFAng c\xE1" "c t\xD9 trong c\xE2u Ti\xC
 
 class WordOrderPaneTest : public ReadingTest {
  protected:
-  void SetUp() override {
-    Start();
+  void SetUp() override { OpenOnScreen(1024, 768); }
+  // The tutor on a screen of w x h pixels, the exercise opened by F6 in the
+  // walk lesson.
+  void OpenOnScreen(int w, int h) {
+    Start(w, h);
     G().SoundOn = 1;
     OpenReadingList();
     ClickTitle(kWalkEntry);
@@ -537,6 +540,65 @@ TEST_F(WordOrderPaneTest, SpaceOutsideTheWordLineOrWithoutItTypesNothing) {
   rxep().SetSelStart(v.XTLineStart);
   Type(vk::kSpace, ' ');
   EXPECT_EQ(rxep().Text(), plain);
+}
+
+// The learner's blank typed with the caret inside a word, on each designed
+// screen: the caret put there by a left click on the word, the pointer then
+// moved away (the word's entry goes and the caret stays where it was
+// clicked).
+class WordOrderPaneOnScreenTest : public WordOrderPaneTest,
+                                  public ::testing::WithParamInterface<testsupport::ScreenSize> {
+ protected:
+  void SetUp() override { OpenOnScreen(GetParam().w, GetParam().h); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, WordOrderPaneOnScreenTest,
+                         ::testing::Values(testsupport::ScreenSize{800, 600}, testsupport::ScreenSize{1024, 768}));
+
+TEST_P(WordOrderPaneOnScreenTest, ABlankTypedInsideAWordIsRefusedAndTheSentenceCanStillBeFinished) {
+  auto& v = WordOrder();
+  UseLesson({"Title", "We like the green river with my friend."});
+  SetLine("We friend river the my like green with ");
+  struct Step {
+    const char* name;
+    Bytes word;  // the word the step is about
+    int inside;  // 0: carry the word; else type a blank after this many of its letters
+    Bytes line;
+    int blue;
+  };
+  const Step steps[] = {
+      {"inside a word still to place", "river", 2, "We friend river the my like green with ", 3},
+      {"after the first letter of the blue first word", "We", 1, "We friend river the my like green with ", 3},
+      {"carried", "like", 0, "We like friend river the my green with ", 8},
+      {"inside the line's last word", "with", 3, "We like friend river the my green with ", 8},
+      {"carried", "the", 0, "We like the friend river my green with ", 12},
+      {"inside a blue word after the first", "like", 2, "We like the friend river my green with ", 12},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    const std::size_t at = (" " + PaneLine()).find(" " + s.word + " ");
+    ASSERT_NE(at, Bytes::npos);
+    const int word = v.XTLineStart + static_cast<int>(at);
+    if (s.inside == 0) {
+      RightClick(word + 1);
+    } else {
+      env().ClickChar(rxep(), word + s.inside);
+      ASSERT_TRUE(e().RHD.Visible()) << "the word's entry";
+      const QPointF clicked = rxep().CharToPixel(word + s.inside);
+      env().Move(rxep(), clicked);
+      env().Move(rxep(), clicked + QPointF(0, G().MoveTolerance / 15.0 + 5));
+      ASSERT_FALSE(e().RHD.Visible());
+      ASSERT_EQ(rxep().SelStart(), word + s.inside);
+      ASSERT_EQ(rxep().SelLength(), 0);
+      Type(vk::kSpace, ' ');
+    }
+    ExpectLayout(s.line, s.blue);
+  }
+  // Every word can still be carried, and the sentence is finished.
+  EXPECT_TRUE(CarryAllWords()) << v.XTLine;
+  ExpectLayout("We like the green river with my friend ", 39);
+  Type(vk::kReturn, 13);
+  EXPECT_EQ(rxep().Text(), Layout("We like the green river with my friend ") + "\r\rWe like the green river with my friend.");
 }
 
 TEST_F(WordOrderPaneTest, SentencesWithNumbersAndLonePunctuationCanBeCompleted) {

@@ -547,6 +547,54 @@ TEST_F(FilesTest, WriteFileAtomicallyFailureKeepsTheOldContent) {
   EXPECT_EQ(entries, 2);  // "keep" and "dir", no temporary
 }
 
+// ---- RecordFile::Replace ----------------------------------------------------
+
+TEST_F(FilesTest, AReplacedRecordFileGoesOnWithTheNewFileWithoutOpeningIt) {
+  WriteRaw("data.c", std::string(48, 'o'));
+  fs::permissions(Real("data.c"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  RecordFile f;
+  f.Open(AppPath("data.c"), 24);
+  ASSERT_EQ(f.GetRecord(2), std::string(24, 'o'));  // cached before the replacement
+  {
+    // Not one descriptor is left once the replacement began: nothing may
+    // need opening after the old file is gone.
+    rlimit old{};
+    ::getrlimit(RLIMIT_NOFILE, &old);
+    const int lowest_free = ::dup(0);
+    ::close(lowest_free);
+    rlimit none = old;
+    none.rlim_cur = static_cast<rlim_t>(lowest_free + 1);
+    ::setrlimit(RLIMIT_NOFILE, &none);
+    const int taken = ::dup(0);  // the last one: the temporary file's own
+    ExpectError(ErrorKind::kFileIo, [&] { f.Replace(std::string(24, 'n')); });
+    ::close(taken);
+    EXPECT_EQ(ReadRaw("data.c"), std::string(48, 'o')) << "refused: the old file stays whole";
+    EXPECT_EQ(f.GetRecord(1), std::string(24, 'o')) << "and open";
+    f.Replace(std::string(24, 'n'));
+    ::setrlimit(RLIMIT_NOFILE, &old);
+  }
+  EXPECT_EQ(ReadRaw("data.c"), std::string(24, 'n'));
+  EXPECT_EQ(f.LengthBytes(), 24);
+  EXPECT_EQ(f.GetRecord(1), std::string(24, 'n'));
+  EXPECT_EQ(f.GetRecord(2), std::string(24, '\0')) << "the old file's cache is gone";
+  f.PutRecord(2, std::string(24, 'w'));
+  EXPECT_EQ(ReadRaw("data.c"), std::string(24, 'n') + std::string(24, 'w')) << "writes reach the new file";
+  EXPECT_EQ(fs::status(Real("data.c")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  {
+    // Cut short by a file-size limit: the old file stays whole and open.
+    testsupport::FileSizeLimit limit(30);
+    ExpectError(ErrorKind::kFileIo, [&] { f.Replace(std::string(72, 'x')); });
+  }
+  EXPECT_EQ(ReadRaw("data.c"), std::string(24, 'n') + std::string(24, 'w'));
+  EXPECT_EQ(f.GetRecord(2), std::string(24, 'w'));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"data.c"}) << "no temporary file is left";
+}
+
+// ---- leftovers ------------------------------------------------------------
+
 TEST_F(FilesTest, OnlyTheLeftoversOfAKilledReplacementAreRemoved) {
   WriteRaw("data.c", "old words");
   // A writer killed between its temporary file and the rename: the file-size
@@ -569,12 +617,20 @@ TEST_F(FilesTest, OnlyTheLeftoversOfAKilledReplacementAreRemoved) {
   int status = 0;
   ASSERT_EQ(::waitpid(writer, &status, 0), writer);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the writer was not killed: " << status;
+  std::string killed;
+  for (const auto& e : fs::directory_iterator(dir_))
+    if (e.path().filename() != "data.c") killed = e.path().filename().string();
+  ASSERT_EQ(killed.rfind("data.c.tmp-" + MachineTag() + "-", 0), 0u) << "named for this machine: " << killed;
 
+  // Leftovers of another machine and of a tutor that named no machine.
+  const std::vector<std::string> others_leftovers = {"data.c.tmp-Lab-PC-07-Ab12cd", "data.c.tmp-Ab12cd"};
+  for (const std::string& name : others_leftovers) WriteRaw(name, "half a list");
   // Names that only look like a leftover, and a folder and a link that have
   // a leftover's name.
   const std::vector<std::string> others = {"data.c",           "data.c.tmp-",        "data.c.tmp-ab12",
                                            "data.c.tmp-ab1234x", "data.c.tmp-ab.123", "data.cc.tmp-ab1234",
-                                           "words.tmp-ab1234", "xdata.c.tmp-ab1234"};
+                                           "words.tmp-ab1234", "xdata.c.tmp-ab1234", "data.c.tmp-pc 1-ab1234",
+                                           "data.c.tmp--ab1234"};
   for (const std::string& name : others)
     if (name != "data.c") WriteRaw(name, "keep");
   fs::create_directories(Real("data.c.tmp-dir123"));
@@ -588,10 +644,18 @@ TEST_F(FilesTest, OnlyTheLeftoversOfAKilledReplacementAreRemoved) {
   std::vector<std::string> kept = others;
   kept.push_back("data.c.tmp-dir123");
   kept.push_back("data.c.tmp-lnk123");
-  std::sort(kept.begin(), kept.end());
-  ASSERT_EQ(names().size(), kept.size() + 1) << "the killed writer left its temporary file";
 
-  RemoveLeftoverTemporaries(AppPath("data.c"));
+  // Where only this machine's tutors are kept out, only this machine's
+  // leftover goes.
+  RemoveLeftoverTemporaries(AppPath("data.c"), Leftovers::kThisMachines);
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), others_leftovers.begin(), others_leftovers.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names(), expected);
+
+  // Where every tutor is kept out, every leftover goes.
+  RemoveLeftoverTemporaries(AppPath("data.c"), Leftovers::kAll);
+  std::sort(kept.begin(), kept.end());
   EXPECT_EQ(names(), kept);
   EXPECT_EQ(ReadRaw("data.c"), "old words");
   EXPECT_EQ(ReadRaw("data.c.tmp-ab12"), "keep");
@@ -601,17 +665,33 @@ TEST_F(FilesTest, OnlyTheLeftoversOfAKilledReplacementAreRemoved) {
 
 TEST_F(FilesTest, OneProgramAtATimeHoldsAFolderUntilItEndsHoweverItEnds) {
   const std::string folder = dir_.string();
+  const std::string file = AppPath("data.Kcu");
   FolderLock mine;
+  EXPECT_EQ(mine.Lock(file, false), FolderLock::Outcome::kUnavailable) << "a missing file without create";
+  EXPECT_TRUE(fs::is_empty(dir_)) << "is not made";
+  EXPECT_EQ(mine.reach(), FolderLock::Reach::kNone);
   {
     testsupport::FolderHolder other(folder);
-    EXPECT_EQ(mine.Lock(folder), FolderLock::Outcome::kHeldElsewhere);
+    EXPECT_EQ(mine.Lock(file, false), FolderLock::Outcome::kHeldElsewhere);
     EXPECT_FALSE(mine.Held());
     other.Kill();  // a crash: the holder never lets go itself
   }
-  EXPECT_EQ(mine.Lock(folder), FolderLock::Outcome::kHeld);
-  EXPECT_EQ(mine.Lock(folder), FolderLock::Outcome::kHeld) << "a holder keeps what it holds";
+  EXPECT_EQ(mine.Lock(file, false), FolderLock::Outcome::kHeld);
+  EXPECT_EQ(mine.reach(), FolderLock::Reach::kEveryMachine) << "a local disk";
+  EXPECT_EQ(mine.Lock(file, false), FolderLock::Outcome::kHeld) << "a holder keeps what it holds";
   FolderLock again;
-  EXPECT_EQ(again.Lock(folder), FolderLock::Outcome::kHeldElsewhere);
+  EXPECT_EQ(again.Lock(file, true), FolderLock::Outcome::kHeldElsewhere);
+
+  // The holder's own reads and writes of the file, through another
+  // descriptor that it then closes, neither wait for the lock nor end it.
+  {
+    RecordFile settings;
+    settings.Open(file, 4);
+    settings.PutLong(19, 7);
+    EXPECT_EQ(settings.GetLong(19), 7);
+  }
+  EXPECT_EQ(again.Lock(file, false), FolderLock::Outcome::kHeldElsewhere);
+  EXPECT_EQ(ReadRaw("data.Kcu").size(), 76u) << "the lock adds nothing to the file";
 
   // A program the holder starts does not go on holding the folder once the
   // holder lets go. The pipe closes when the started program has replaced
@@ -628,13 +708,42 @@ TEST_F(FilesTest, OneProgramAtATimeHoldsAFolderUntilItEndsHoweverItEnds) {
   EXPECT_EQ(::read(started[0], &byte, 1), 0);
   ::close(started[0]);
   mine.Release();
-  EXPECT_EQ(again.Lock(folder), FolderLock::Outcome::kHeld);
+  EXPECT_EQ(mine.reach(), FolderLock::Reach::kNone);
+  EXPECT_EQ(again.Lock(file, false), FolderLock::Outcome::kHeld);
   ::kill(sleeper, SIGKILL);
   ::waitpid(sleeper, nullptr, 0);
 
-  EXPECT_TRUE(fs::is_empty(dir_)) << "no file is made for the lock";
   FolderLock nowhere;
-  EXPECT_EQ(nowhere.Lock(AppPath("missing")), FolderLock::Outcome::kUnavailable);
+  EXPECT_EQ(nowhere.Lock(AppPath("missing\\data.Kcu"), true), FolderLock::Outcome::kUnavailable);
+  fs::create_directories(Real("folder"));
+  EXPECT_EQ(nowhere.Lock(AppPath("folder"), true), FolderLock::Outcome::kUnavailable);
+}
+
+TEST(FolderLockReach, FollowsWhereTheFileSystemKeepsItsLocks) {
+  using Reach = FolderLock::Reach;
+  struct Case {
+    long long type;
+    const char* options;
+    Reach reach;
+  };
+  const Case cases[] = {
+      {0xEF53, "rw,relatime,rw,errors=remount-ro", Reach::kEveryMachine},  // ext4
+      {0x01021994, "rw,nosuid", Reach::kEveryMachine},                       // tmpfs
+      {0x6969, "rw,relatime,rw,vers=4.2,hard,proto=tcp,local_lock=none", Reach::kEveryMachine},
+      {0x6969, "rw,vers=3,nolock,proto=tcp", Reach::kThisMachine},
+      {0x6969, "rw,vers=3,local_lock=posix", Reach::kThisMachine},
+      {0x6969, "rw,vers=3,local_lock=all", Reach::kThisMachine},
+      {0x6969, "rw,vers=3,local_lock=flock", Reach::kEveryMachine},  // only flock locks stay here
+      {0x6969, "rw,nolocks", Reach::kEveryMachine},
+      {0xFF534D42, "rw,relatime,vers=3.1.1,cache=strict", Reach::kEveryMachine},  // cifs
+      {0xFE534D42, "rw", Reach::kEveryMachine},                                   // smb3
+      {0xFF534D42, "rw,vers=3.0,nobrl", Reach::kThisMachine},
+      {0x65735546, "rw,user_id=0,group_id=0", Reach::kThisMachine},  // sshfs and other FUSE
+      {0x01021997, "rw,trans=virtio", Reach::kThisMachine},          // 9p
+      {0x0000517B, "rw", Reach::kThisMachine},                       // the old smbfs
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FolderLock::ReachOf(c.type, c.options), c.reach) << std::hex << c.type << " " << c.options;
 }
 
 // ---- processes -------------------------------------------------------------

@@ -345,6 +345,28 @@ TEST_F(LinePaneTest, SpanMovesTheSelectionEnds) {
 
 // ---- formatting ------------------------------------------------------------------
 
+// The indent moves every line right, clicks included, and stays with a new
+// text until the pane is emptied.
+TEST_F(LinePaneTest, TheIndentMovesEveryLineUntilThePaneIsEmptied) {
+  pane_->SetText("ab\rab\ref");
+  const double plain_a = pane_->CharToPixel(0).x();
+  pane_->SetSelIndent(300);
+  const double indent_px = 300 / platform::kTwipsPerPixel;
+  for (const int line_start : {0, 3}) EXPECT_NEAR(pane_->CharToPixel(line_start).x(), plain_a + indent_px, 0.5);
+  for (const int pos : {0, 1, 3, 6}) EXPECT_EQ(pane_->PixelToChar(pane_->CharToPixel(pos)), pos) << pos;
+  // Left of the indent a click finds the line's first character.
+  EXPECT_EQ(pane_->PixelToChar(QPointF(plain_a, pane_->CharToPixel(3).y())), 3);
+  pane_->SetText("cd\rab");
+  EXPECT_EQ(pane_->SelIndent(), 300.0);
+  EXPECT_NEAR(pane_->CharToPixel(3).x(), plain_a + indent_px, 0.5);
+  pane_->SetText("");
+  EXPECT_EQ(pane_->SelIndent(), 0.0);
+  pane_->SetText("ab");
+  EXPECT_NEAR(pane_->CharToPixel(0).x(), plain_a, 0.5);
+}
+
+// Character formats are the pane's font, and writes of them are ignored;
+// the paragraph indent is one for the whole pane.
 TEST_F(LinePaneTest, FormatIsThePaneFontAndWritesAreIgnored) {
   pane_->SetFontSize(11);
   pane_->SetFontBold(true);
@@ -365,7 +387,7 @@ TEST_F(LinePaneTest, FormatIsThePaneFontAndWritesAreIgnored) {
   EXPECT_EQ(pane_->SelUnderline(), false);
   EXPECT_EQ(pane_->SelFontName(), Bytes("x1"));
   EXPECT_EQ(pane_->SelFontSize(), 11.0);
-  EXPECT_EQ(pane_->SelIndent(), 0.0);
+  EXPECT_EQ(pane_->SelIndent(), 300.0);
   EXPECT_EQ(pane_->SelAlignment(), 0);
   EXPECT_EQ(pane_->Text(), "ab\rcd");
   EXPECT_THROW(pane_->SetSelAlignment(3), PlatformError);
@@ -378,7 +400,10 @@ TEST_F(LinePaneTest, FormatIsThePaneFontAndWritesAreIgnored) {
   ASSERT_EQ(doc.paragraphs.size(), 2u);
   EXPECT_EQ(doc.paragraphs[0].runs, (std::vector<platform::Run>{{"ab", f}}));
   EXPECT_EQ(doc.paragraphs[1].runs, (std::vector<platform::Run>{{"cd", f}}));
-  EXPECT_EQ(doc.paragraphs[1].format, ParaFormat{});
+  ParaFormat indented;
+  indented.indent_twips = 300;
+  EXPECT_EQ(doc.paragraphs[0].format, indented);
+  EXPECT_EQ(doc.paragraphs[1].format, indented);
 
   RichDoc in;
   CharFormat red = f;

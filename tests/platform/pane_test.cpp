@@ -403,6 +403,82 @@ TEST_F(PaneTest, LinesCountVisualLinesAtThePaneWidth) {
   EXPECT_GT(pane->GetLineFromChar(pane->Length()), wide);
 }
 
+// Tab stops lie the tab width apart (half an inch unless set), counted from
+// the paragraph's indent.
+TEST_F(PaneTest, TabStopsLieTheTabWidthApartFromTheIndent) {
+  // A word wider than one stop and narrower than two.
+  pane->SetText("a\tb\rlonger\tc");
+  const int b = 2, tab = 10, c = 11;
+  const auto from_line_start = [&](int pos, int line_start) {
+    return pane->CharToPixel(pos).x() - pane->CharToPixel(line_start).x();
+  };
+  const double half_inch = 720 / platform::kTwipsPerPixel;
+  const double word = from_line_start(tab, 4);
+  ASSERT_GT(word, half_inch);
+  ASSERT_LT(word, 1.5 * half_inch);
+  EXPECT_EQ(pane->TabWidth(), 720);
+  EXPECT_NEAR(from_line_start(b, 0), half_inch, 1);
+  EXPECT_NEAR(from_line_start(c, 4), 2 * half_inch, 1);
+  pane->SetTabWidth(1080);
+  EXPECT_NEAR(from_line_start(b, 0), 1.5 * half_inch, 1);
+  EXPECT_NEAR(from_line_start(c, 4), 1.5 * half_inch, 1);
+  const double unindented = pane->CharToPixel(0).x();
+  pane->SetSelStart(0);
+  pane->SetSelLength(pane->Length());
+  pane->SetSelIndent(300);
+  EXPECT_NEAR(pane->CharToPixel(0).x() - unindented, 300 / platform::kTwipsPerPixel, 1);
+  EXPECT_NEAR(from_line_start(b, 0), 1.5 * half_inch, 1);
+  EXPECT_THROW(pane->SetTabWidth(0), platform::PlatformError);
+}
+
+// When the caret scrolls the pane, down or up, by a write of the program or
+// by the learner's keys, the pane's top line shows whole, whatever the
+// heights of the lines.
+TEST_F(PaneTest, ACaretThatScrollsThePaneLeavesItsTopLineWhole) {
+  Bytes text;
+  std::vector<int> big;
+  for (int i = 0; i < 120; ++i) {
+    if (i % 3 == 0) big.push_back(static_cast<int>(text.size()));
+    text += "line " + std::to_string(i) + "\r";
+  }
+  pane->SetText(text);
+  for (const int at : big) {
+    pane->SetSelStart(at);
+    pane->SetSelLength(4);
+    pane->SetSelFontSize(17);
+  }
+  const auto expect_whole_top = [&](const std::string& how) {
+    const int at_top = pane->PixelToChar(QPointF(20, 2));
+    EXPECT_GE(pane->LineBounds(at_top).top, platform::kTwipsPerPixel - 0.01)
+        << how << ": line " << pane->GetLineFromChar(at_top) << " at the top, caret " << pane->SelStart();
+  };
+  pane->SetSelStart(0);
+  int scrolled = 0;
+  // (Not on the last line: at the end of the text the pane scrolls no
+  // further, and the caret's line comes first.)
+  for (const int pos : {300, 700, 880, 400, 100, 850, 20, 600}) {
+    const int first = pane->FirstVisibleLine();
+    pane->SetSelStart(pos);
+    if (pane->FirstVisibleLine() != first) ++scrolled;
+    expect_whole_top("caret at " + std::to_string(pos));
+  }
+  pane->SetFocus();
+  pane->SetSelStart(0);
+  for (int i = 0; i < 50; ++i) {
+    env.Key(vk::kDown);
+    expect_whole_top("Down " + std::to_string(i));
+  }
+  for (int i = 0; i < 2; ++i) {
+    env.Key(vk::kNext);
+    expect_whole_top("Page Down " + std::to_string(i));
+  }
+  for (int i = 0; i < 50; ++i) {
+    env.Key(vk::kUp);
+    expect_whole_top("Up " + std::to_string(i));
+  }
+  EXPECT_GE(scrolled, 6) << "the writes scrolled the pane";
+}
+
 // Each line's bounds are where a click hits that line: a pixel just inside
 // either edge lands on it, and lines of a larger font are taller. A
 // scrolled pane counts them from its own top edge, as mouse events do.

@@ -63,6 +63,76 @@ TEST_F(RuntimeTest, InputDuringABlockingWaitIsDeliveredAfterItInOrderWhileTheKey
   EXPECT_EQ(delivered, (std::vector<int>{vk::kEscape, vk::kDown}));
 }
 
+// A press answered outside the event procedures (Esc over a timed message)
+// reaches none of them: neither the press, nor its repeats, nor its release,
+// whether they wait in the queue already or come while the key is held, as
+// the window system reports them (a repeat is a release and a press at one
+// time, now and then not flagged as a repeat). The next press is the
+// learner's again, and other keys keep their place.
+TEST_F(RuntimeTest, APressTakenOutsideTheEventProceduresReachesNoneOfThemWithItsRepeatsAndRelease) {
+  pane->SetFocus();
+  std::vector<std::string> delivered;
+  pane->KeyDown = [&](int& code, int) { delivered.push_back("down " + std::to_string(code)); };
+  pane->KeyUp = [&](int& code, int) { delivered.push_back("up " + std::to_string(code)); };
+  struct Key {
+    bool down;
+    Qt::Key key;
+    bool repeat;
+    unsigned long long time;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Key> before;  // taken in before the press is answered
+    std::vector<Key> after;   // taken in afterwards
+    bool taken;
+    std::vector<std::string> delivered;
+  };
+  const Key esc_down{true, Qt::Key_Escape, false, 1000};
+  const Case cases[] = {
+      {"let go before the answer",
+       {{true, Qt::Key_Down, false, 900}, esc_down, {false, Qt::Key_Escape, false, 1080}, {false, Qt::Key_Down, false, 1090}},
+       {},
+       true,
+       {"down 40", "up 40"}},
+      {"held: repeats, one pair unflagged, the release, then a new press",
+       {esc_down},
+       {{false, Qt::Key_Escape, true, 1500},
+        {true, Qt::Key_Escape, true, 1500},
+        {false, Qt::Key_Escape, false, 1540},
+        {true, Qt::Key_Escape, false, 1540},
+        {false, Qt::Key_Escape, true, 1580},
+        {true, Qt::Key_Escape, true, 1580},
+        {false, Qt::Key_Escape, false, 1700},
+        {true, Qt::Key_Escape, false, 2000},
+        {false, Qt::Key_Escape, false, 2050}},
+       true,
+       {"down 27", "up 27"}},
+      {"no press of the key waiting",
+       {{true, Qt::Key_Down, false, 900}, {false, Qt::Key_Down, false, 950}},
+       {{true, Qt::Key_Escape, false, 1000}, {false, Qt::Key_Escape, false, 1050}},
+       false,
+       {"down 40", "up 40", "down 27", "up 27"}},
+  };
+  auto send = [this](const Key& k) {
+    QKeyEvent e(k.down ? QEvent::KeyPress : QEvent::KeyRelease, k.key, Qt::NoModifier,
+                k.key == Qt::Key_Escape ? QString(QChar(27)) : QString(), k.repeat);
+    e.setTimestamp(k.time);
+    QCoreApplication::sendEvent(pane->widget(), &e);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    delivered.clear();
+    platform::GetAsyncKeyState(vk::kEscape);
+    for (const Key& k : c.before) send(k);
+    EXPECT_EQ(env.rt().TakeKeyPress(vk::kEscape), c.taken);
+    EXPECT_EQ(platform::GetAsyncKeyState(vk::kEscape) & 1, 0) << "a poll sees no press before the next one";
+    for (const Key& k : c.after) send(k);
+    env.Pump();
+    EXPECT_EQ(delivered, c.delivered);
+    EXPECT_FALSE(env.rt().keys().IsDown(vk::kEscape));
+  }
+}
+
 TEST_F(RuntimeTest, APauseThatInputCutsShortEndsAtAKeyPressOrTheCloseRequestNotAtAReleaseOrAMove) {
   pane->SetFocus();
   std::vector<int> delivered;

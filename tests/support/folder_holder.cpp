@@ -22,7 +22,7 @@ FolderHolder::FolderHolder(const std::string& folder) {
     // returns into the test program.
     ::close(ready[0]);
     platform::FolderLock lock;
-    const char held = lock.Lock(folder) == platform::FolderLock::Outcome::kHeld ? 'y' : 'n';
+    const char held = lock.Lock(folder + "\\data.Kcu", true) == platform::FolderLock::Outcome::kHeld ? 'y' : 'n';
     (void)!::write(ready[1], &held, 1);
     for (;;) ::pause();
   }

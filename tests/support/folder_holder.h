@@ -1,5 +1,6 @@
 // Another process that holds a data folder the way a running tutor does
-// (platform::FolderLock), until the test kills it.
+// (platform::FolderLock on its settings file "data.Kcu", made when
+// missing), until the test kills it.
 #pragma once
 
 #include <sys/types.h>

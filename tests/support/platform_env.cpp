@@ -1,5 +1,7 @@
 #include "support/platform_env.h"
 
+#include "platform/codepage.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +12,18 @@
 namespace testsupport {
 
 int ScriptedDialogs::MsgBox(const platform::Bytes& prompt, int flags, const platform::Bytes& title) {
-  calls.push_back({prompt, flags, title});
+  calls.push_back({prompt, flags, title, platform::codepage::X1ToUtf8(prompt)});
+  return Answer(flags);
+}
+
+int ScriptedDialogs::MsgBoxNaming(const platform::Bytes& before, const std::string& system_name,
+                                  const platform::Bytes& after, int flags, const platform::Bytes& title) {
+  namespace cp = platform::codepage;
+  calls.push_back({before + system_name + after, flags, title, cp::X1ToUtf8(before) + system_name + cp::X1ToUtf8(after)});
+  return Answer(flags);
+}
+
+int ScriptedDialogs::Answer(int flags) {
   if (!answers.empty()) {
     const int a = answers.front();
     answers.pop_front();

@@ -20,16 +20,22 @@ namespace testsupport {
 class ScriptedDialogs : public platform::Dialogs {
  public:
   struct Call {
-    platform::Bytes prompt;
+    platform::Bytes prompt;  // as the program gave it: pane bytes, and any name as the system spells it
     int flags;
     platform::Bytes title;
+    std::string shown;  // what the box shows, in UTF-8
   };
   // Answers given in turn (6 Yes, 7 No, 1 OK); with none left, OK / Yes.
   std::deque<int> answers;
   std::vector<Call> calls;
   std::vector<std::string> error_reports;
   int MsgBox(const platform::Bytes& prompt, int flags, const platform::Bytes& title) override;
+  int MsgBoxNaming(const platform::Bytes& before, const std::string& system_name, const platform::Bytes& after,
+                   int flags, const platform::Bytes& title) override;
   void ErrorReport(const std::string& message) override { error_reports.push_back(message); }
+
+ private:
+  int Answer(int flags);
 };
 
 class CountingClipboard : public platform::Clipboard {

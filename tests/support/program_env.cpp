@@ -1,5 +1,6 @@
 #include "support/program_env.h"
 
+#include <QTextEdit>
 #include <filesystem>
 
 #include "core/startup.h"
@@ -56,18 +57,24 @@ ProgramEnv::Outcome ProgramEnv::RunMain() {
   return {};
 }
 
-std::vector<platform::Bytes> TimedMessagesDuring(platform::VirtualClock& clock, const std::function<void()>& action) {
+namespace {
+
+// Runs `action` and reads the pop-up RHD with `read` each time a timed
+// message comes up in it.
+template <class Text>
+std::vector<Text> MessagesReadDuring(platform::VirtualClock& clock, const std::function<void()>& action,
+                                     std::function<Text()> read) {
   struct Poll {
     bool active = true;
     bool was_visible = false;
-    std::vector<platform::Bytes> texts;
+    std::vector<Text> texts;
   };
   auto poll = std::make_shared<Poll>();
   std::function<void()> look;
-  look = [poll, &clock, &look] {
+  look = [poll, &clock, &look, &read] {
     if (!poll->active) return;
     const bool visible = lumeran::E().RHD.Visible();
-    if (visible && !poll->was_visible) poll->texts.push_back(lumeran::E().RHD.Text());
+    if (visible && !poll->was_visible) poll->texts.push_back(read());
     poll->was_visible = visible;
     clock.At(clock.NowMs() + 50, look);
   };
@@ -75,6 +82,24 @@ std::vector<platform::Bytes> TimedMessagesDuring(platform::VirtualClock& clock, 
   action();
   poll->active = false;
   return poll->texts;
+}
+
+}  // namespace
+
+std::vector<platform::Bytes> TimedMessagesDuring(platform::VirtualClock& clock, const std::function<void()>& action) {
+  return MessagesReadDuring<platform::Bytes>(clock, action, [] { return lumeran::E().RHD.Text(); });
+}
+
+std::vector<std::string> TimedMessagesShownDuring(platform::VirtualClock& clock, const std::function<void()>& action) {
+  return MessagesReadDuring<std::string>(clock, action, [] { return ShownText(lumeran::E().RHD); });
+}
+
+std::string ShownText(const platform::RichTextBox& pane) {
+  const auto* edit = qobject_cast<const QTextEdit*>(pane.widget());
+  if (!edit) return {};
+  QString text = edit->toPlainText();
+  text.replace(QChar('\n'), QChar('\r'));
+  return text.toStdString();
 }
 
 platform::Bytes OneLine(const platform::Bytes& text) {

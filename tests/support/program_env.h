@@ -60,6 +60,12 @@ class ProgramEnv : public PlatformEnv {
 // the pop-up RHD (a message blocks the program; the virtual clock looks at
 // the screen every 50 ms while it waits).
 std::vector<platform::Bytes> TimedMessagesDuring(platform::VirtualClock& clock, const std::function<void()>& action);
+// The same, each message as the pop-up shows it, in UTF-8: the names of
+// files and folders in it as the system spells them.
+std::vector<std::string> TimedMessagesShownDuring(platform::VirtualClock& clock, const std::function<void()>& action);
+// What a pane of the rich engine shows, in UTF-8 (line breaks as CR).
+std::string ShownText(const platform::RichTextBox& pane);
+
 // A message's words on one line: each run of blanks and line breaks becomes
 // one blank, and none is left at either end.
 platform::Bytes OneLine(const platform::Bytes& text);

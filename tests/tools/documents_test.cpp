@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "core/reading_lists.h"
 #include "lib/document_corpora.h"
 #include "lib/fixture.h"
 #include "platform/rtf.h"
@@ -58,6 +59,46 @@ TEST(StudyGuide, HeadingsItemsAndBodyAsThePaneShowsThem) {
   // The title stands out from the headings, the headings from the body.
   EXPECT_GT(doc.paragraphs[0].runs[0].format.size, doc.paragraphs[4].runs[0].format.size);
   EXPECT_GT(doc.paragraphs[4].runs[0].format.size, doc.paragraphs[1].runs[0].format.size);
+  // Every paragraph keeps the list panes' margin off the pane's border.
+  for (std::size_t k = 0; k < 6; ++k)
+    EXPECT_DOUBLE_EQ(doc.paragraphs[k].format.indent_twips, lumeran::kListIndentTwips) << k;
+}
+
+// The guide names only the function keys the tutor answers: a guide that
+// sends the learner to another key does not build, and the message names
+// the key and its line.
+TEST(StudyGuide, NamesOnlyTheFunctionKeysTheTutorAnswers) {
+  struct Case {
+    const char* line;
+    const char* refused;  // the key the build refuses, or nullptr
+  };
+  const Case cases[] = {
+      {"- F2: xem phím; F6 và F9 trong bài.", nullptr},
+      {"Nhấn (F9) để nghe.", nullptr},
+      {"Chữ UTF8 hay F2F không phải là phím.", nullptr},
+      {"- F5: làm mới bài.", "F5"},
+      {"Nhấn F1 để xem trợ giúp.", "F1"},
+      {"Nhấn F10, rồi F2.", "F10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    builder::SourceFiles sources;
+    sources["rtf/readme.txt"] = std::string("# Cách học\nĐọc bài.\n") + c.line + "\n";
+    testsupport::TempDir tmp;
+    const fs::path dir = fs::path(tmp.path()) / "data";
+    const builder::BuildResult r = BuildSources(sources, dir);
+    if (!c.refused) {
+      EXPECT_TRUE(r.ok) << Errors(r.diags);
+      continue;
+    }
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.diags.errors().size(), 1u) << Errors(r.diags);
+    const builder::Diagnostic& d = r.diags.errors()[0];
+    EXPECT_EQ(d.where.file, "rtf/readme.txt");
+    EXPECT_EQ(d.where.line, 3);
+    EXPECT_NE(d.message.find(std::string("names ") + c.refused + ","), std::string::npos) << d.message;
+    EXPECT_FALSE(fs::exists(dir / "readme.rtf"));
+  }
 }
 
 TEST(StudyGuide, TheSampleGuideExplainsEveryKey) {
@@ -69,6 +110,10 @@ TEST(StudyGuide, TheSampleGuideExplainsEveryKey) {
   for (const char* key : {"F2", "F6", "F9", "Ctrl", "Space", "Enter", "Esc", "<Back>", "<Next>", "chuột phải",
                           "nhấp đúp", "gõ một chữ cái", "đánh dấu", "chính tả", "danh sách từ"})
     EXPECT_NE(text.find(X1(key)), Bytes::npos) << key;
+  // The key help and the Ctrl look-up show near the top of the window, in
+  // the message bar above the pane's frame.
+  EXPECT_EQ(text.find(X1("cuối màn hình")), Bytes::npos);
+  EXPECT_NE(text.find(X1("F2 để xem hướng dẫn phím ở đầu màn hình")), Bytes::npos);
 }
 
 TEST(ListeningTemplate, KeepsTheFixedOffsetsOfTheListeningPane) {

@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "core/reading_lists.h"
 #include "lib/document_corpora.h"
 #include "lib/source_text.h"
 #include "platform/codepage.h"
@@ -27,6 +31,25 @@ constexpr platform::Color kBodyColor = 0x750000;
 constexpr platform::Color kHeadingColor = 0x393971;
 
 std::string Num(long long n) { return std::to_string(n); }
+
+// The function keys the tutor answers, as the study guide may name them: F2
+// the key help, F6 the word order of a lesson, F9 its read-aloud.
+constexpr int kAnsweredFunctionKeys[] = {2, 6, 9};
+
+// The function keys a line names ("F2", "F10"): an "F" that no letter or
+// digit precedes, followed by digits that no letter or digit follows.
+std::vector<int> NamedFunctionKeys(const std::string& line) {
+  auto word_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  std::vector<int> keys;
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    if (line[i] != 'F' || (i > 0 && word_char(line[i - 1]))) continue;
+    std::size_t j = i + 1;
+    while (j < line.size() && std::isdigit(static_cast<unsigned char>(line[j]))) ++j;
+    if (j == i + 1 || j - i > 3 || (j < line.size() && word_char(line[j]))) continue;
+    keys.push_back(std::stoi(line.substr(i + 1, j - i - 1)));
+  }
+  return keys;
+}
 
 CharFormat Body() {
   CharFormat f;
@@ -133,7 +156,16 @@ class StudyGuide : public Corpus {
       }
       if (text && text->find('\t') != Bytes::npos)
         ctx.diags().Warning(ctx.At(kGuideSource, no), "a Tab inside a line: items are written \"- \" at the start");
+      for (const int key : NamedFunctionKeys(line))
+        if (std::find(std::begin(kAnsweredFunctionKeys), std::end(kAnsweredFunctionKeys), key) ==
+            std::end(kAnsweredFunctionKeys))
+          ctx.diags().Error(ctx.At(kGuideSource, no),
+                            "names F" + Num(key) +
+                                ", a key the tutor does not answer (it answers F2 for the key help, F6 for the "
+                                "word order and F9 for the read-aloud)");
     }
+    // The list panes' margin: the guide's text keeps off the pane's border.
+    for (Paragraph& p : doc_.paragraphs) p.format.indent_twips = lumeran::kListIndentTwips;
     // No empty paragraphs at either end.
     auto empty = [](const Paragraph& p) { return p.runs.empty(); };
     while (!doc_.paragraphs.empty() && empty(doc_.paragraphs.back())) doc_.paragraphs.pop_back();
