@@ -95,10 +95,12 @@ void RichTextBox::SetFileName(const Bytes& program_path) {
 }
 
 void RichTextBox::LoadFile(const Bytes& program_path) {
-  const Bytes data = ReadWholeFile(program_path);
+  if (!FileExists(program_path))
+    throw PlatformError(ErrorKind::kFileNotFound, "File not found: " + program_path);
+  const LargeBytes data = ReadWholeFile(program_path);
   // Read whole before the pane changes: a document that does not read
   // leaves the pane as it was.
-  SetContent(ParseRtf(data, DefaultFormat()));
+  SetContent(ParseRtf(Bytes(data.data(), data.size()), DefaultFormat()));
   file_name_ = program_path;
 }
 
