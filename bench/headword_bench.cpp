@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     first_paints += counter.paints > 0 ? 1 : 0;
   }
   Print("first opening: key handled", first_key, "ms");
-  Print("first opening: key to painted pane", first_painted, "ms", "<= 300 ms");
+  Print("first opening: key to painted pane", first_painted, "ms", "<= 100 ms");
   std::printf("  the pane was painted in %d of %d first openings\n", first_paints, runs);
 
   // ---- one typed key in the open pane --------------------------------------------------------

@@ -17,6 +17,14 @@
 int main(int argc, char** argv) {
   platform::RefuseWritesPastFileSizeLimit();
   setenv("QT_FONT_DPI", "96", 0);
+  // The window's pictures reach the X server through its socket rather than
+  // through shared memory: with shared memory, painting a place again before
+  // the server has confirmed reading it first waits for that confirmation
+  // (a round trip), and each picture of the menu's hover animation, 33 a
+  // second on the same button, paid one: a third of the idle menu's
+  // processor time. The window repaints only what changed, so what goes
+  // through the socket stays small.
+  setenv("QT_XCB_NO_MITSHM", "1", 0);
   platform::QuietSetupNotices();
   QApplication app(argc, argv);
   QApplication::setApplicationName("LUMERAN 2.4");

@@ -1,6 +1,8 @@
 #include "core/dictionaries.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 
 #include "core/clean_word.h"
@@ -80,8 +82,7 @@ bool SearchSlots(const Bytes& w, std::int32_t& lo, std::int32_t& hi, const KeyAt
 
 // ---- the main index -------------------------------------------------------------
 
-DictIndexTable::DictIndexTable()
-    : file_pos_(kDictSlots, 0), pane_pos_(kDictSlots, 0), key_end_(kDictSlots, 0) {}
+DictIndexTable::DictIndexTable() : positions_(2 * static_cast<std::size_t>(kDictSlots), 0), key_end_(kDictSlots, 0) {}
 
 std::string_view DictIndexTable::Key(std::int32_t slot) const {
   if (slot < 1 || slot > key_count_) return {};
@@ -90,11 +91,11 @@ std::string_view DictIndexTable::Key(std::int32_t slot) const {
 }
 
 std::int32_t DictIndexTable::FilePos(std::int32_t slot) const {
-  return slot >= 0 && slot < kDictSlots ? file_pos_[slot] : 0;
+  return slot >= 0 && slot < kDictSlots ? positions_[2 * static_cast<std::size_t>(slot)] : 0;
 }
 
 std::int32_t DictIndexTable::PanePos(std::int32_t slot) const {
-  return slot >= 0 && slot < kDictSlots ? pane_pos_[slot] : 0;
+  return slot >= 0 && slot < kDictSlots ? positions_[2 * static_cast<std::size_t>(slot) + 1] : 0;
 }
 
 void DictIndexTable::ClearKeys() {
@@ -108,30 +109,68 @@ void DictIndexTable::AppendKey(std::string_view key) {
   const std::uint32_t begin = key_end_[key_count_];
   // The offsets are 32-bit; a key that would not fit keeps its slot, empty.
   if (key.size() > std::numeric_limits<std::uint32_t>::max() - begin) key = {};
-  keys_.insert(keys_.end(), key.begin(), key.end());
+  keys_.append(key);
   ++key_count_;
   key_end_[key_count_] = begin + static_cast<std::uint32_t>(key.size());
 }
 
+void DictIndexTable::TakeKeyFile(platform::LargeBytes&& file) {
+  ClearKeys();
+  keys_ = std::move(file);
+}
+
+std::string_view DictIndexTable::AppendKeyOfFile(std::size_t at, std::size_t length) {
+  if (key_count_ >= kDictSlots - 1) return {};
+  const std::uint32_t begin = key_end_[key_count_];
+  // The offsets are 32-bit; a key that would not fit keeps its slot, empty.
+  if (length > std::numeric_limits<std::uint32_t>::max() - begin) length = 0;
+  if (length > 0 && at != begin) std::memmove(keys_.data() + begin, keys_.data() + at, length);
+  ++key_count_;
+  key_end_[key_count_] = begin + static_cast<std::uint32_t>(length);
+  return std::string_view(keys_.data() + begin, length);
+}
+
+void DictIndexTable::EndKeyFile() { keys_.resize(key_end_[key_count_]); }
+
 void DictIndexTable::SetPositions(std::int32_t slot, std::int32_t file_pos, std::int32_t pane_pos) {
   if (slot < 0 || slot >= kDictSlots) return;
-  file_pos_[slot] = file_pos;
-  pane_pos_[slot] = pane_pos;
+  positions_[2 * static_cast<std::size_t>(slot)] = file_pos;
+  positions_[2 * static_cast<std::size_t>(slot) + 1] = pane_pos;
+}
+
+void DictIndexTable::ReadPositions(platform::RecordFile& file, std::int32_t first, std::int32_t count) {
+  count = std::min(count, kDictSlots - first);
+  if (first < 0 || count <= 0) return;
+  std::int32_t* at = positions_.data() + 2 * static_cast<std::size_t>(first);
+  file.GetRecords(first, count, reinterpret_cast<char*>(at));
+  if constexpr (std::endian::native != std::endian::little) {
+    for (std::int32_t* p = at; p < at + 2 * static_cast<std::size_t>(count); ++p)
+      *p = LittleEndian32(reinterpret_cast<const char*>(p));
+  }
 }
 
 std::size_t DictIndexTable::MemoryBytes() const {
-  return file_pos_.capacity() * sizeof(std::int32_t) + pane_pos_.capacity() * sizeof(std::int32_t) +
-         key_end_.capacity() * sizeof(std::uint32_t) + keys_.capacity();
+  return positions_.capacity() * sizeof(std::int32_t) + key_end_.capacity() * sizeof(std::uint32_t) +
+         keys_.capacity();
 }
+
+namespace {
+
+// A line of one letter opens the next letter section (27 at most): the
+// letter lines met so far hold starts 1, 2, ... in order.
+void NoteLetterLine(const DictIndexTable& index, LetterStarts& starts, std::string_view line) {
+  if (!IsOneLetter(line)) return;
+  std::size_t k = 1;
+  while (k <= 27 && starts[k] != 0) ++k;
+  if (k <= 27) starts[k] = index.KeyCount();
+}
+
+}  // namespace
 
 void AddHeadwordLine(DictIndexTable& index, LetterStarts& starts, std::string_view line) {
   if (index.KeyCount() >= kDictSlots - 1) return;
   index.AppendKey(line);
-  if (!IsOneLetter(line)) return;
-  // The letter lines met so far hold starts 1, 2, ... in order.
-  std::size_t k = 1;
-  while (k <= 27 && starts[k] != 0) ++k;
-  if (k <= 27) starts[k] = index.KeyCount();
+  NoteLetterLine(index, starts, line);
 }
 
 void EndHeadwordLines(const DictIndexTable& index, LetterStarts& starts) { starts[27] = index.KeyCount() + 1; }
@@ -207,11 +246,14 @@ void LoadDictPositions() {
   DictIndexTable& index = Vars().DictIndex;
   platform::RecordFile& mtd = Files().Open(kFileLoader, AppFile("\\data.mtd"), 8, platform::Missing::kReadAsEmpty);
   ShowLoadStep();
-  for (std::int32_t i = 1; i <= kDictPositions; ++i) {
-    // Records past the end of a short file read as zeros: no entry.
-    const Bytes rec = mtd.GetRecord(i);
-    index.SetPositions(i, LittleEndian32(rec.data()), LittleEndian32(rec.data() + 4));
-    if (i % kLoadStepEvery == 0) ShowLoadStep();
+  // The records in runs, each run read at once, with a progress step after
+  // every record whose number is a multiple of kLoadStepEvery. Records past
+  // the end of a short file read as zeros: no entry.
+  for (std::int32_t i = 1; i <= kDictPositions;) {
+    const std::int32_t last = std::min(kDictPositions, (i / kLoadStepEvery + 1) * kLoadStepEvery);
+    index.ReadPositions(mtd, i, last - i + 1);
+    if (last % kLoadStepEvery == 0) ShowLoadStep();
+    i = last + 1;
   }
   Files().Close(kFileLoader);
   ShowLoadStep();
@@ -220,24 +262,30 @@ void LoadDictPositions() {
 void LoadDictHeadwords() {
   LoadDictPositions();
   DictionaryVars& v = Vars();
-  platform::LineReader in;
-  in.Open(AppFile("\\datatu.txt"));  // a missing headword list ends the program
-  v.DictIndex.ClearKeys();
-  v.DictIndex.ReserveKeyBytes(in.Size());
+  DictIndexTable& index = v.DictIndex;
+  // The file is read whole into the key store; each line becomes a key
+  // there. A missing headword list ends the program.
+  index.TakeKeyFile(platform::ReadWholeFile(AppFile("\\datatu.txt")));
   v.LetterStart.fill(0);
+  const char* const data = index.KeyStore().data();
+  const std::size_t size = index.KeyStore().size();
+  std::size_t pos = 0;
   std::int32_t i = 0;
-  Bytes line;
-  // Lines beyond the last slot, and letter lines beyond the 27th, are not
+  // A line ends at CR LF or at a lone CR (a lone LF is part of it). Lines
+  // beyond the last slot, and letter lines beyond the 27th, are not
   // counted: the tables end there.
-  while (!in.Eof() && i < kDictSlots - 1) {
+  while (pos < size && i < kDictSlots - 1) {
     if (i % kLoadStepEvery == 0) ShowLoadStep();
     ++i;
-    line.clear();
-    in.ReadLine(line);
-    AddHeadwordLine(v.DictIndex, v.LetterStart, line);
+    const void* cr = std::memchr(data + pos, '\r', size - pos);
+    const std::size_t end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : size;
+    const std::string_view key = index.AppendKeyOfFile(pos, end - pos);
+    NoteLetterLine(index, v.LetterStart, key);
+    pos = end + (cr ? 1 : 0);
+    if (cr && pos < size && data[pos] == '\n') ++pos;
   }
-  EndHeadwordLines(v.DictIndex, v.LetterStart);
-  in.Close();
+  index.EndKeyFile();
+  EndHeadwordLines(index, v.LetterStart);
   OpenDataFiles();
 }
 

@@ -17,6 +17,11 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "platform/large_memory.h"
+
+namespace platform {
+class RecordFile;
+}
 
 namespace lumeran {
 
@@ -49,14 +54,29 @@ class DictIndexTable {
   // Room for this many key bytes, so that appending never moves the keys.
   void ReserveKeyBytes(std::size_t n) { keys_.reserve(n); }
   void AppendKey(std::string_view key);
+  // The whole headword file becomes the key store, with no keys yet; its
+  // lines then become the keys in turn, each moved down over the line ends
+  // before it (the keys stay back to back).
+  void TakeKeyFile(platform::LargeBytes&& file);
+  // The key of the next slot: the `length` bytes at `at` of the file taken,
+  // which lie at or after the end of the keys so far. Returns the key.
+  std::string_view AppendKeyOfFile(std::size_t at, std::size_t length);
+  // The end of the keys taken from the file: the rest of it is let go.
+  void EndKeyFile();
+  const platform::LargeBytes& KeyStore() const { return keys_; }
   void SetPositions(std::int32_t slot, std::int32_t file_pos, std::int32_t pane_pos);
+  // Reads `count` records of the position file (8 bytes each, the two
+  // positions little-endian) into the slots from `first` on.
+  void ReadPositions(platform::RecordFile& file, std::int32_t first, std::int32_t count);
   // Bytes held, for the benchmark's account of memory.
   std::size_t MemoryBytes() const;
 
  private:
-  std::vector<std::int32_t> file_pos_, pane_pos_;
-  std::vector<std::uint32_t> key_end_;  // key of slot i: [key_end_[i-1], key_end_[i])
-  std::vector<char> keys_;
+  // The two positions of slot i at 2i and 2i + 1, as the position file
+  // holds them, so that it is read straight into the table.
+  platform::LargeVector<std::int32_t> positions_;
+  platform::LargeVector<std::uint32_t> key_end_;  // key of slot i: [key_end_[i-1], key_end_[i])
+  platform::LargeBytes keys_;
   std::int32_t key_count_ = 0;
 };
 

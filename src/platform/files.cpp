@@ -219,6 +219,42 @@ void RemoveLeftoverTemporaries(std::string_view program_path, Leftovers which) {
   for (const auto& leftover : leftovers) ::unlink(leftover.c_str());
 }
 
+LargeBytes ReadWholeFile(std::string_view program_path) {
+  const auto path = ResolvePath(program_path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    Fail(err == ENOENT || err == ENOTDIR ? ErrorKind::kFileNotFound : ErrorKind::kFileIo, path, "cannot open", err);
+  }
+  struct stat st {};
+  const int stat_err = ::fstat(fd, &st) != 0 ? errno : 0;
+  if (stat_err != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    Fail(ErrorKind::kFileIo, path, stat_err != 0 ? "cannot read" : "not a regular file:", stat_err);
+  }
+  LargeBytes data(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), '\0');
+  std::size_t got = 0;
+  char more[4096];
+  for (;;) {
+    // Into the room the file's size asked for, then (a file that grew since
+    // it was looked at) on to its new end.
+    const bool room = got < data.size();
+    const ssize_t n = room ? ::read(fd, data.data() + got, data.size() - got) : ::read(fd, more, sizeof more);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      Fail(ErrorKind::kFileIo, path, "cannot read", err);
+    }
+    if (n == 0) break;
+    if (!room) data.append(more, static_cast<std::size_t>(n));
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  data.resize(got);
+  return data;
+}
+
 // ---- FolderLock --------------------------------------------------------------
 
 namespace {
@@ -493,6 +529,27 @@ Bytes RecordFile::GetRecord(long long rec) {
   Bytes out(static_cast<std::size_t>(record_length_), '\0');
   Read(offset, record_length_, out.data());
   return out;
+}
+
+void RecordFile::GetRecords(long long first, long long count, char* out) {
+  const long long offset = Offset(first, 0);
+  if (count < 0 || count > ((1LL << 62) - offset) / record_length_) InvalidCall("record count out of range");
+  const long long n = count * record_length_;
+  eof_ = offset + n > length_;
+  // Writes go to the file at once, so the file itself is as current as the
+  // cache; bytes past its end (or cut off meanwhile) read as 0.
+  long long got = 0;
+  const long long want = std::clamp(length_ - offset, 0LL, n);
+  while (fd_ >= 0 && got < want) {
+    const ssize_t r = ::pread(fd_, out + got, static_cast<std::size_t>(want - got), static_cast<off_t>(offset + got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      Fail(ErrorKind::kFileIo, path_, "cannot read", errno);
+    }
+    if (r == 0) break;
+    got += r;
+  }
+  std::memset(out + got, 0, static_cast<std::size_t>(n - got));
 }
 
 void RecordFile::PutLong(long long rec, std::int32_t value) {

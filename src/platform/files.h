@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/large_memory.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -28,6 +29,10 @@ bool FileExists(std::string_view program_path);
 // The length of a file in bytes: kFileNotFound when it does not exist,
 // kFileIo when it cannot be looked at or is a folder.
 long long FileLen(std::string_view program_path);
+
+// The whole file in one sized read: kFileNotFound when it does not exist,
+// kFileIo when it cannot be read or is no regular file.
+LargeBytes ReadWholeFile(std::string_view program_path);
 
 // Whether opening a record file may create it.
 enum class Missing { kCreate, kReadAsEmpty };
@@ -174,6 +179,10 @@ class RecordFile {
   std::uint8_t GetByte(long long rec);
   // The whole record, record_length bytes.
   Bytes GetRecord(long long rec);
+  // Records first .. first + count - 1 back to back into `out` (count *
+  // record_length bytes), as that many GetRecord calls would give them; read
+  // straight from the file, not kept in the cache.
+  void GetRecords(long long first, long long count, char* out);
 
   // Write the value's bytes at the start of record `rec` (the rest of the
   // record is left as it is, or zero when the record is new).

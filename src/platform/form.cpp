@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/errors.h"
@@ -203,7 +204,14 @@ void Form::Show() {
 
 void Form::Refresh() {
   ++refresh_count_;
-  if (w_->isVisible()) w_->repaint();
+  // A control just shown is painted only once the update Qt posts for it
+  // has been handed out (a message box shown before a long load stood as an
+  // empty frame over the pane under it), so that update is handed out
+  // first. Then all that changed is painted at once: every control asks
+  // for its repaint when it changes, and painting the whole window again
+  // for each of the load's progress steps only copied the same picture.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+  if (w_->isVisible()) QCoreApplication::sendPostedEvents(w_, QEvent::UpdateRequest);
   if (Runtime::Exists()) Runtime::Get().ProcessWindowEvents();
 }
 
@@ -260,6 +268,63 @@ ScaledPixmapCache& ButtonFaces() {
   return cache;
 }
 
+// What a button shows, drawn once per look and kept: the hover animation
+// shows the same fourteen pictures on one button over and over, and laying
+// out its caption again for every picture took more than all the rest of a
+// frame.
+struct ButtonLook {
+  qint64 picture = 0;  // the face's cacheKey, 0 for none
+  QSize size;
+  qreal pixel_ratio = 1;
+  Bytes caption;
+  bool caption_vni = false;
+  Bytes font_name;
+  double font_size = 0;
+  bool font_bold = false;
+  bool pressed = false;
+  bool focused = false;
+  bool operator==(const ButtonLook&) const = default;
+};
+
+class ButtonLooks {
+ public:
+  explicit ButtonLooks(std::size_t capacity) : capacity_(capacity) {}
+  // The look drawn by `draw` (once, on a pixmap of the button's size).
+  template <class Draw>
+  const QPixmap& Get(const ButtonLook& look, const Draw& draw) {
+    auto it = std::find_if(kept_.begin(), kept_.end(), [&](const Entry& e) { return e.look == look; });
+    if (it == kept_.end()) {
+      if (kept_.size() >= capacity_) kept_.erase(kept_.begin());
+      QPixmap pixmap(look.size * look.pixel_ratio);
+      pixmap.setDevicePixelRatio(look.pixel_ratio);
+      {
+        QPainter p(&pixmap);
+        draw(p);
+      }
+      kept_.push_back({look, std::move(pixmap)});
+      return kept_.back().pixmap;
+    }
+    // The most recently used stay longest.
+    std::rotate(it, it + 1, kept_.end());
+    return kept_.back().pixmap;
+  }
+
+ private:
+  struct Entry {
+    ButtonLook look;
+    QPixmap pixmap;
+  };
+  std::size_t capacity_;
+  std::vector<Entry> kept_;
+};
+
+// Room for every button's resting look and the fourteen pictures of the
+// animated one, with and without the focus.
+ButtonLooks& KeptButtonLooks() {
+  static ButtonLooks looks(64);
+  return looks;
+}
+
 class ButtonWidget : public QWidget {
  public:
   // Its face covers it whole: what lies below need not be painted first.
@@ -269,8 +334,27 @@ class ButtonWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    const QPixmap& pic = b_.pressed_ && !b_.down_picture_.isNull() ? b_.down_picture_ : b_.picture_;
+    const QPixmap& pic = Face();
+    ButtonLook look;
+    look.picture = pic.isNull() ? 0 : pic.cacheKey();
+    look.size = size();
+    look.pixel_ratio = devicePixelRatioF();
+    look.caption = b_.caption_;
+    look.caption_vni = b_.caption_vni_;
+    look.font_name = b_.font_name_;
+    look.font_size = b_.font_size_;
+    look.font_bold = b_.font_bold_;
+    look.pressed = b_.pressed_;
+    look.focused = b_.HasFocus();
+    QPainter(this).drawPixmap(0, 0, KeptButtonLooks().Get(look, [this](QPainter& p) { Draw(p); }));
+  }
+
+ private:
+  const QPixmap& Face() const {
+    return b_.pressed_ && !b_.down_picture_.isNull() ? b_.down_picture_ : b_.picture_;
+  }
+  void Draw(QPainter& p) const {
+    const QPixmap& pic = Face();
     if (!pic.isNull()) {
       p.drawPixmap(0, 0, ButtonFaces().Get(pic, size()));
     } else {
@@ -290,7 +374,6 @@ class ButtonWidget : public QWidget {
     }
   }
 
- private:
   CommandButton& b_;
 };
 

@@ -64,8 +64,9 @@ class Form : public Control {
 
   // Shows the window (non-modal).
   void Show();
-  // Paints the window now, even though the caller keeps computing or blocks.
-  // Input that arrives meanwhile is queued; no event procedure runs.
+  // Paints the window now, even though the caller keeps computing or blocks:
+  // every part of it that changed since it was last painted. Input that
+  // arrives meanwhile is queued; no event procedure runs.
   void Refresh();
   int RefreshCount() const { return refresh_count_; }
 

@@ -1,8 +1,7 @@
 #include "platform/pane.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 
 #include "platform/codepage.h"
 #include "platform/errors.h"
@@ -63,36 +62,45 @@ Bytes RichTextBox::TextRTF() const { return WriteRtf(Content()); }
 void RichTextBox::SetTextRTF(const Bytes& rtf) { SetContent(ParseRtf(rtf, DefaultFormat())); }
 
 namespace {
-Bytes ReadWholeFile(const Bytes& program_path) {
-  if (!FileExists(program_path))
-    throw PlatformError(ErrorKind::kFileNotFound, "File not found: " + program_path);
-  std::ifstream in(ResolvePath(program_path), std::ios::binary);
-  if (!in) throw PlatformError(ErrorKind::kFileIo, "Cannot read " + program_path);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+
+// Each CR LF becomes one CR, in place.
+void DropLineFeedsAfterCr(LargeBytes& text) {
+  char* const begin = text.data();
+  const char* const end = begin + text.size();
+  char* out = begin;
+  for (const char* in = begin; in < end;) {
+    const char* cr = static_cast<const char*>(std::memchr(in, '\r', static_cast<std::size_t>(end - in)));
+    const char* stop = cr ? cr + 1 : end;
+    if (out != in) std::memmove(out, in, static_cast<std::size_t>(stop - in));
+    out += stop - in;
+    in = stop;
+    if (cr && in < end && *in == '\n') ++in;
+  }
+  text.resize(static_cast<std::size_t>(out - begin));
 }
+
 }  // namespace
 
 void RichTextBox::SetFileName(const Bytes& program_path) {
-  const Bytes data = ReadWholeFile(program_path);
+  if (!FileExists(program_path))
+    throw PlatformError(ErrorKind::kFileNotFound, "File not found: " + program_path);
+  LargeBytes data = ReadWholeFile(program_path);
   if (data.rfind("{\\rtf", 0) == 0) {
-    SetContent(ParseRtf(data, DefaultFormat()));
+    SetContent(ParseRtf(Bytes(data.data(), data.size()), DefaultFormat()));
   } else {
-    Bytes text;
-    text.reserve(data.size());
-    for (std::size_t i = 0; i < data.size(); ++i) {
-      text += data[i];
-      if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;  // CR LF -> CR
-    }
-    SetText(text);
+    DropLineFeedsAfterCr(data);
+    TakeText(std::move(data));
   }
   file_name_ = program_path;
 }
 
 void RichTextBox::LoadFile(const Bytes& program_path) {
-  const Bytes data = ReadWholeFile(program_path);
+  if (!FileExists(program_path))
+    throw PlatformError(ErrorKind::kFileNotFound, "File not found: " + program_path);
+  const LargeBytes data = ReadWholeFile(program_path);
   // Read whole before the pane changes: a document that does not read
   // leaves the pane as it was.
-  SetContent(ParseRtf(data, DefaultFormat()));
+  SetContent(ParseRtf(Bytes(data.data(), data.size()), DefaultFormat()));
   file_name_ = program_path;
 }
 

@@ -30,6 +30,7 @@
 #include <optional>
 
 #include "platform/control.h"
+#include "platform/large_memory.h"
 #include "platform/rich_doc.h"
 #include "platform/types.h"
 
@@ -188,6 +189,8 @@ class RichTextBox : public Control {
   void BeforeInput() override;
   void AfterInput() override;
   virtual std::uint64_t ContentRevision() const = 0;
+  // SetText with a text the pane may keep as it is (a file just read).
+  virtual void TakeText(LargeBytes&& text) { SetText(Bytes(text.data(), text.size())); }
   // The pane byte at pos (0 outside the text).
   virtual unsigned char ByteAt(int pos) const = 0;
   // The range [start, end) that Span selects from the current selection.

@@ -36,6 +36,7 @@
 
 #include "platform/errors.h"
 #include "platform/form.h"
+#include "platform/large_memory.h"
 #include "platform/pane.h"
 
 namespace platform {
@@ -83,7 +84,7 @@ class LinePane : public RichTextBox {
   ~LinePane() override;
   QWidget* widget() const override { return view_; }
 
-  Bytes Text() const override { return text_; }
+  Bytes Text() const override { return Bytes(text_.data(), text_.size()); }
   void SetText(const Bytes& text) override;
   int Length() const override { return static_cast<int>(text_.size()); }
 
@@ -91,7 +92,9 @@ class LinePane : public RichTextBox {
   void SetSelStart(int pos) override;
   int SelLength() const override { return std::abs(caret_ - anchor_); }
   void SetSelLength(int length) override;
-  Bytes SelText() const override { return text_.substr(SelStart(), SelLength()); }
+  Bytes SelText() const override {
+    return Bytes(std::string_view(text_).substr(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength())));
+  }
   void SetSelText(const Bytes& text) override;
 
   // One format for the whole pane; writes are accepted and ignored.
@@ -139,6 +142,7 @@ class LinePane : public RichTextBox {
  protected:
   void ApplyGeometry() override;
   std::uint64_t ContentRevision() const override { return revision_; }
+  void TakeText(LargeBytes&& text) override;
   void DefaultKeyDown(int vk, int shift) override;
   void DefaultMouseDown(int button, QPointF local_px) override;
   void DefaultMouseMove(int buttons, QPointF local_px) override;
@@ -164,10 +168,13 @@ class LinePane : public RichTextBox {
   int LineEnd(int line) const {
     return line + 1 < LineCount() ? LineStart(line + 1) - 1 : Length();
   }
-  std::string_view LineBytes(int line) const {
+  // The line without its CR, and as much of it as is drawn.
+  std::string_view LineText(int line) const {
     const int s = LineStart(line);
-    return std::string_view(text_).substr(static_cast<std::size_t>(s),
-                                          static_cast<std::size_t>(std::min(LineEnd(line) - s, kMaxDrawnChars)));
+    return std::string_view(text_).substr(static_cast<std::size_t>(s), static_cast<std::size_t>(LineEnd(line) - s));
+  }
+  std::string_view LineBytes(int line) const {
+    return LineText(line).substr(0, static_cast<std::size_t>(kMaxDrawnChars));
   }
   void RebuildLines();
   // The text area of the pane in pane-local pixels (inside the border and
@@ -193,10 +200,10 @@ class LinePane : public RichTextBox {
   }
 
   QPointer<LineView> view_;
-  Bytes text_;
+  LargeBytes text_;
   // line_starts_[i] is the position of line i's first character: 0, then one
   // past each CR. A text that ends with a CR has an empty last line.
-  std::vector<int> line_starts_{0};
+  LargeVector<int> line_starts_{0};
   int anchor_ = 0, caret_ = 0;
   // The x an Up or Down keeps to across shorter lines (negative: none).
   double goal_x_ = -1;
@@ -316,10 +323,12 @@ void LinePane::Changed() {
   view_->viewport()->update();
 }
 
-void LinePane::SetText(const Bytes& text) {
+void LinePane::SetText(const Bytes& text) { TakeText(LargeBytes(text.data(), text.size())); }
+
+void LinePane::TakeText(LargeBytes&& text) {
   if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     throw PlatformError(ErrorKind::kInvalidCall, "Text too long for the pane");
-  text_ = text;
+  text_ = std::move(text);
   if (text_.empty()) indent_twips_ = 0;
   anchor_ = caret_ = 0;
   goal_x_ = -1;
@@ -348,7 +357,7 @@ void LinePane::SetSelLength(int length) {
 
 void LinePane::SetSelText(const Bytes& text) {
   const int start = SelStart();
-  text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(SelLength()), text);
+  text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(SelLength()), text.data(), text.size());
   Changed();
   MoveCaret(start + static_cast<int>(text.size()), false);
 }
@@ -489,7 +498,7 @@ RichDoc LinePane::Content() const {
     p.format.indent_twips = indent_twips_;
     p.mark_format = f;
     const int s = LineStart(i);
-    if (LineEnd(i) > s) p.runs.push_back(Run{text_.substr(static_cast<std::size_t>(s), static_cast<std::size_t>(LineEnd(i) - s)), f});
+    if (LineEnd(i) > s) p.runs.push_back(Run{Bytes(LineText(i)), f});
     d.paragraphs.push_back(std::move(p));
   }
   return d;

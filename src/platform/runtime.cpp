@@ -200,6 +200,10 @@ void Runtime::MoveFocus(Control* to) {
   Control* from = focus_;
   focus_ = to;
   if (to && to->widget()) to->widget()->setFocus(Qt::OtherFocusReason);
+  // Both show the move (a button its focus mark), also where Qt sends no
+  // focus events: a window that is not active.
+  if (from && from->widget()) from->widget()->update();
+  if (to && to->widget()) to->widget()->update();
   if (from && from->LostFocus) from->LostFocus();
   if (to && focus_ == to && to->GotFocus) to->GotFocus();
 }

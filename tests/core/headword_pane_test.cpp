@@ -5,6 +5,11 @@
 // caret, and the opening of the highlighted entry in the enlarged pop-up.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QScrollBar>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,11 +18,13 @@
 
 #include "core/dictionaries.h"
 #include "core/headword_pane.h"
+#include "core/panes.h"
 #include "core/program.h"
 #include "main_window/form_e.h"
 #include "pane_services_env.h"
 #include "platform/errors.h"
 #include "support/dict_fixture.h"
+#include "support/program_env.h"
 
 namespace {
 
@@ -386,5 +393,81 @@ TEST_F(HeadwordPaneCapTest, NearTheEndTheFirstMoveGoesToTheLastSlot) {
     EXPECT_EQ(e().RTD.FirstVisibleLine(), c.from_below ? 99 : 100 - rows);
   }
 }
+
+// ---- the loading message on the screen ------------------------------------------------
+
+// The tutor started on each designed screen, a lesson on show with the focus.
+class LoadingMessageOnScreen : public ::testing::TestWithParam<testsupport::ScreenSize> {
+ protected:
+  void SetUp() override {
+    env_ = std::make_unique<testsupport::ProgramEnv>(GetParam().w, GetParam().h);
+    testsupport::WriteMainDict(env_->dir().path(), testsupport::Sectioned(Words()));
+    ASSERT_FALSE(env_->RunMain().ended);
+    lumeran::FormE& f = e();
+    Bytes lesson;
+    for (int i = 0; i < 400; ++i) lesson += "The old woman behind the counter smiled. ";
+    f.R2.SetText(lesson);
+    lumeran::OpenPane(f.R2, f.Frame2);
+    f.Refresh();
+  }
+  static lumeran::FormE& e() { return lumeran::E(); }
+  // What the window shows: its picture as the window system holds it after
+  // the repaints made so far (not a fresh rendering).
+  static QImage OnScreen() {
+    return QGuiApplication::primaryScreen()->grabWindow(e().widget()->winId()).toImage();
+  }
+
+  std::unique_ptr<testsupport::ProgramEnv> env_;
+};
+
+TEST_P(LoadingMessageOnScreen, ShowsItsTextInsideItsFrameWhileTheListLoads) {
+  lumeran::FormE& f = e();
+  ASSERT_TRUE(f.R2.HasFocus());
+  // The moment the pane takes the list, the screen as it stands then (the
+  // load paints nothing until it ends), and the message box as it draws
+  // itself.
+  struct Seen {
+    bool taken = false;
+    bool message_up = false;
+    Bytes text;
+    QRect box, frame;
+    QImage screen, box_drawn;
+  } seen;
+  auto* view = qobject_cast<QAbstractScrollArea*>(f.RTD.widget());
+  ASSERT_NE(view, nullptr);
+  const QMetaObject::Connection watch =
+      QObject::connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, [&seen, &f] {
+        if (seen.taken) return;
+        seen.taken = true;
+        seen.message_up = f.RHD.Visible() && f.Rnen.Visible();
+        seen.text = f.RHD.Text();
+        seen.box = f.RHD.widget()->geometry();
+        seen.frame = f.Rnen.widget()->geometry();
+        seen.screen = OnScreen();
+        seen.box_drawn = f.RHD.widget()->grab().toImage().convertToFormat(seen.screen.format());
+      });
+  env_->Key('E', 'e');
+  QObject::disconnect(watch);
+
+  ASSERT_TRUE(G().DictionaryLoaded);
+  ASSERT_TRUE(seen.taken);
+  ASSERT_TRUE(seen.message_up);
+  EXPECT_EQ(seen.text, "\rLoading Data...\r");
+  // Its red frame shows left of the box...
+  EXPECT_EQ(seen.screen.pixelColor(seen.frame.left() + 1, seen.box.center().y()), QColor(255, 0, 0));
+  // ...and inside it the box with the message, as the box draws it.
+  const QImage shown = seen.screen.copy(seen.box);
+  int differ = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) differ += shown.pixel(x, y) != seen.box_drawn.pixel(x, y) ? 1 : 0;
+  EXPECT_EQ(differ, 0) << "of " << shown.width() * shown.height() << " pixels of the box";
+  // Taken down once the list is in.
+  EXPECT_FALSE(f.RHD.Visible());
+  EXPECT_FALSE(f.Rnen.Visible());
+  EXPECT_TRUE(f.RTD.Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Designed, LoadingMessageOnScreen,
+                         ::testing::Values(testsupport::ScreenSize{800, 600}, testsupport::ScreenSize{1024, 768}));
 
 }  // namespace

@@ -2,11 +2,15 @@
 // keyboard behaviour, text measurement, the close request, the screen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <functional>
 
 #include "platform/codepage.h"
 #include "platform/errors.h"
@@ -117,6 +121,97 @@ TEST_F(ControlsTest, CaptionsInTheTwoByteSchemeAreDrawnAsVietnamese) {
   b.SetCaptionIsVni(true);
   EXPECT_EQ(b.Caption(), "BA\xd8I \xd1O\xcf" "C");  // the stored bytes stay the model
   EXPECT_EQ(platform::codepage::VniToQString(b.Caption()), QString::fromUtf8("BÀI ĐỌC"));
+}
+
+// A button draws each look once and keeps it: whatever it showed before, it
+// shows its present face, caption, font, press and focus.
+TEST_F(ControlsTest, AButtonShowsItsPresentLookWhateverItShowedBefore) {
+  auto& b = *buttons[0];
+  QPixmap red(40, 10), blue(40, 10);
+  red.fill(Qt::red);
+  blue.fill(Qt::blue);
+  b.SetFontName("x1");
+  b.SetFontSize(10);
+  b.SetCaption("Unit");
+  auto shown = [&] { return b.widget()->grab().toImage(); };
+  b.SetPicture(red);
+  const QImage first = shown();
+  struct Change {
+    const char* what;
+    std::function<void()> change, undo;
+  };
+  const Change changes[] = {
+      {"face", [&] { b.SetPicture(blue); }, [&] { b.SetPicture(red); }},
+      {"caption", [&] { b.SetCaption("Units"); }, [&] { b.SetCaption("Unit"); }},
+      {"font size", [&] { b.SetFontSize(12); }, [&] { b.SetFontSize(10); }},
+      {"bold", [&] { b.SetFontBold(!b.FontBold()); }, [&] { b.SetFontBold(!b.FontBold()); }},
+      {"focus", [&] { b.SetFocus(); }, [&] { buttons[1]->SetFocus(); }},
+      {"press", [&] { env.Press(b, QPointF(5, 5)); },  // a press takes the focus too
+       [&] {
+         env.Release(b, QPointF(5, 5));
+         buttons[1]->SetFocus();
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const QImage changed = shown();
+    EXPECT_NE(changed, first);
+    c.undo();
+    EXPECT_EQ(shown(), first);
+    c.change();
+    EXPECT_EQ(shown(), changed);
+    c.undo();
+  }
+  // The same picture drawn anew is a new face.
+  QPainter(&red).fillRect(0, 0, 40, 10, Qt::green);
+  b.SetPicture(red);
+  EXPECT_NE(shown(), first);
+}
+
+// What the window shows of a button once the window is refreshed: the
+// picture the window system holds, not a fresh rendering.
+QImage ShownOnScreen(platform::Form& form, platform::CommandButton& b) {
+  form.Refresh();
+  const QImage screen = QGuiApplication::primaryScreen()->grabWindow(form.widget()->winId()).toImage();
+  return screen.copy(b.widget()->geometry());
+}
+
+// The window shows a button's present look after every refresh, the focus
+// mark moved by the learner's arrow keys included, whether or not the
+// window is the active one (an inactive window gets no focus events).
+TEST_F(ControlsTest, TheWindowShowsEachButtonsPresentLookAfterARefresh) {
+  for (const bool active : {true, false}) {
+    SCOPED_TRACE(active ? "active window" : "inactive window");
+    QWidget other;
+    if (active) {
+      form->widget()->activateWindow();
+    } else {
+      other.show();
+      other.activateWindow();
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow() == form->widget(), active);
+    auto& a = *buttons[0];
+    auto& b = *buttons[1];
+    a.SetCaption("Unit");
+    b.SetCaption("Unit");
+    a.SetFocus();
+    const QImage a_focused = ShownOnScreen(*form, a), b_resting = ShownOnScreen(*form, b);
+    env.Key(vk::kDown);
+    ASSERT_TRUE(b.HasFocus());
+    EXPECT_NE(ShownOnScreen(*form, a), a_focused) << "the focus mark left behind";
+    EXPECT_NE(ShownOnScreen(*form, b), b_resting) << "the focus mark not shown";
+    env.Key(vk::kUp);
+    ASSERT_TRUE(a.HasFocus());
+    EXPECT_EQ(ShownOnScreen(*form, a), a_focused);
+    EXPECT_EQ(ShownOnScreen(*form, b), b_resting);
+    // A look changed while another is kept for the same button.
+    a.SetCaption("Units");
+    EXPECT_NE(ShownOnScreen(*form, a), a_focused);
+    a.SetCaption("Unit");
+    EXPECT_EQ(ShownOnScreen(*form, a), a_focused);
+  }
 }
 
 TEST_F(ControlsTest, TextMeasurementIsInTwipsAndGrowsWithTheFont) {

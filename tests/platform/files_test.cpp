@@ -213,6 +213,49 @@ TEST_F(FilesTest, ARecordPartlyPastTheEndReadsZerosThere) {
   EXPECT_FALSE(f.Eof());  // a read within the file clears it
 }
 
+TEST_F(FilesTest, RecordsReadInARunAreTheRecordsReadOneByOne) {
+  std::string bytes(150003, '\0');  // 18,750 records and three bytes of one more
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13 + 5);
+  WriteRaw("data.mtd", bytes);
+  RecordFile f;
+  f.Open(AppPath("data.mtd"), 8);
+  f.PutLong(9000, -7);  // a write the run must see, inside a block not cached
+  struct Run {
+    long long first, count;
+    bool past_end;
+  };
+  // Within a block, across blocks, up to the end, partly and wholly past it.
+  const Run runs[] = {{1, 3, false}, {8000, 400, false}, {18741, 10, false}, {18750, 2, true}, {18800, 5, true}};
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.first);
+    std::string run(static_cast<std::size_t>(r.count * 8), 'x');
+    f.GetRecords(r.first, r.count, run.data());
+    EXPECT_EQ(f.Eof(), r.past_end);
+    std::string one_by_one;
+    for (long long i = 0; i < r.count; ++i) one_by_one += f.GetRecord(r.first + i);
+    EXPECT_EQ(run, one_by_one);
+  }
+  // A missing file opened to read as empty reads zeros.
+  RecordFile absent;
+  absent.Open(AppPath("missing.mtd"), 8, Missing::kReadAsEmpty);
+  std::string run(16, 'x');
+  absent.GetRecords(1, 2, run.data());
+  EXPECT_EQ(run, std::string(16, '\0'));
+  EXPECT_TRUE(absent.Eof());
+  ExpectError(ErrorKind::kInvalidCall, [&] { f.GetRecords(0, 1, run.data()); });
+}
+
+TEST_F(FilesTest, AWholeFileIsReadAsItIsOrFailsByItsKind) {
+  const std::string bytes = std::string("a\r\nb\0c", 7) + std::string(100000, 'z');
+  WriteRaw("datatu.txt", bytes);
+  EXPECT_EQ(std::string_view(ReadWholeFile(AppPath("datatu.txt"))), bytes);
+  WriteRaw("empty.txt", "");
+  EXPECT_EQ(std::string_view(ReadWholeFile(AppPath("empty.txt"))), "");
+  ExpectError(ErrorKind::kFileNotFound, [&] { ReadWholeFile(AppPath("missing.txt")); });
+  fs::create_directory(Real("folder.txt"));
+  ExpectError(ErrorKind::kFileIo, [&] { ReadWholeFile(AppPath("folder.txt")); });
+}
+
 TEST_F(FilesTest, IntegersAreSignedLittleEndian) {
   RecordFile f;
   f.Open(AppPath("n"), 4);

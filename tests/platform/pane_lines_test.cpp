@@ -196,6 +196,8 @@ TEST_F(LinePaneTest, LoadReplacesTheContentAndReadsEachCrLfAsOneCr) {
       {"", "", 0},
       {"\r\n\r\n", "\r\r", 2},
       {"x\ry\r\n", "x\ry\r", 2},
+      {"a\nb\r\n", "a\nb\r", 1},          // a lone LF is part of its line
+      {"a\r\r\nb\n\r\n", "a\r\rb\n\r", 3},
   };
   LoadHeadwords(500);
   pane_->SetSelStart(starts_[400]);
