@@ -423,8 +423,8 @@ esc_to_menu guide 2
 # learner reads it before answering. A multiple-choice option or a part of
 # a find-the-error sentence (bright blue, several runs of it) is answered
 # with a click on its beginning; Enter grades a fill-in (no bright blue: its
-# blanks turn red) and shows the answer of a word-order question (its one
-# blue run is the word put in place).
+# blanks turn red, or bright blue where right) and shows the answer of a
+# word-order question (its one blue run is the word put in place).
 blue_runs() {
   colour_bands "$1" "$BLUE" | awk '$2 - $1 >= 7' | while read -r y0 y1; do colour_runs "$1" "$y0" "$y1" "$BLUE"; done |
     wc -l
@@ -440,8 +440,11 @@ for unit in 1 2 3 4 5 6 7 8 9; do
   q=$(shot_until "unit$unit-question" "unit $unit's question shows less than 3 lines" question_shown)
   answered() { answered_since "$q" "$1"; }
   if [ "$(blue_runs "$q")" -lt 2 ]; then
+    # A blank answered right turns bright blue: only its few underscores
+    # where the right answer is to leave it empty ("... hoặc không điền").
+    graded() { answered "$1" || [ "$(count_colour "$1" "$BLUE")" -gt $(($(count_colour "$q" "$BLUE") + 15)) ]; }
     xdotool key Return
-    shot_until "unit$unit-answered" "unit $unit: Enter changed nothing" answered >/dev/null
+    shot_until "unit$unit-answered" "unit $unit: Enter changed nothing" graded >/dev/null
   else
     band=$(colour_bands "$q" "$BLUE" | awk '$2 - $1 >= 7' | head -n 1)
     read -r y0 y1 <<<"$band"
