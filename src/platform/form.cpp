@@ -233,32 +233,52 @@ void Form::HandleCloseRequest() {
 
 // ---- CommandButton -------------------------------------------------------------------
 
-// Pictures scaled smoothly to a widget's size, kept until they are no
-// longer among the last few used: repaints then only copy them (the window
-// repaints often while the dictionary loads, and the hover animation paints
-// a button for every frame).
-class ScaledPixmapCache {
+// Pictures made once and kept until they are no longer among the last few
+// used: repaints then only copy them (the window repaints often while the
+// dictionary loads, and the hover animation paints a button for every
+// frame).
+template <class Key>
+class KeptPictures {
  public:
-  explicit ScaledPixmapCache(std::size_t capacity) : capacity_(capacity) {}
-  const QPixmap& Get(const QPixmap& source, QSize size) {
-    auto it = std::find_if(kept_.begin(), kept_.end(), [&](const Entry& e) {
-      return e.key == source.cacheKey() && e.pixmap.size() == size;
-    });
+  explicit KeptPictures(std::size_t capacity) : capacity_(capacity) {}
+  // The picture kept for `key`, made by `make` the first time.
+  template <class Make>
+  const QPixmap& Get(const Key& key, const Make& make) {
+    auto it = std::find_if(kept_.begin(), kept_.end(), [&](const Entry& e) { return e.key == key; });
     if (it == kept_.end()) {
       if (kept_.size() >= capacity_) kept_.erase(kept_.begin());
-      kept_.push_back({source.cacheKey(), source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)});
-      it = kept_.end() - 1;
+      kept_.push_back({key, make()});
+    } else {
+      std::rotate(it, it + 1, kept_.end());  // the most recently used stay longest
     }
-    return it->pixmap;
+    return kept_.back().pixmap;
   }
 
  private:
   struct Entry {
-    qint64 key;
+    Key key;
     QPixmap pixmap;
   };
   std::size_t capacity_;
   std::vector<Entry> kept_;
+};
+
+// Pictures scaled smoothly to a widget's size.
+class ScaledPixmapCache {
+ public:
+  explicit ScaledPixmapCache(std::size_t capacity) : kept_(capacity) {}
+  const QPixmap& Get(const QPixmap& source, QSize size) {
+    return kept_.Get({source.cacheKey(), size},
+                     [&] { return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); });
+  }
+
+ private:
+  struct Key {
+    qint64 picture;
+    QSize size;
+    bool operator==(const Key&) const = default;
+  };
+  KeptPictures<Key> kept_;
 };
 
 // The buttons share their pictures (fourteen animation pictures and two
@@ -286,37 +306,7 @@ struct ButtonLook {
   bool operator==(const ButtonLook&) const = default;
 };
 
-class ButtonLooks {
- public:
-  explicit ButtonLooks(std::size_t capacity) : capacity_(capacity) {}
-  // The look drawn by `draw` (once, on a pixmap of the button's size).
-  template <class Draw>
-  const QPixmap& Get(const ButtonLook& look, const Draw& draw) {
-    auto it = std::find_if(kept_.begin(), kept_.end(), [&](const Entry& e) { return e.look == look; });
-    if (it == kept_.end()) {
-      if (kept_.size() >= capacity_) kept_.erase(kept_.begin());
-      QPixmap pixmap(look.size * look.pixel_ratio);
-      pixmap.setDevicePixelRatio(look.pixel_ratio);
-      {
-        QPainter p(&pixmap);
-        draw(p);
-      }
-      kept_.push_back({look, std::move(pixmap)});
-      return kept_.back().pixmap;
-    }
-    // The most recently used stay longest.
-    std::rotate(it, it + 1, kept_.end());
-    return kept_.back().pixmap;
-  }
-
- private:
-  struct Entry {
-    ButtonLook look;
-    QPixmap pixmap;
-  };
-  std::size_t capacity_;
-  std::vector<Entry> kept_;
-};
+using ButtonLooks = KeptPictures<ButtonLook>;
 
 // Room for every button's resting look and the fourteen pictures of the
 // animated one, with and without the focus.
@@ -346,7 +336,15 @@ class ButtonWidget : public QWidget {
     look.font_bold = b_.font_bold_;
     look.pressed = b_.pressed_;
     look.focused = b_.HasFocus();
-    QPainter(this).drawPixmap(0, 0, KeptButtonLooks().Get(look, [this](QPainter& p) { Draw(p); }));
+    QPainter(this).drawPixmap(0, 0, KeptButtonLooks().Get(look, [&] {
+      QPixmap drawn(look.size * look.pixel_ratio);
+      drawn.setDevicePixelRatio(look.pixel_ratio);
+      {
+        QPainter p(&drawn);
+        Draw(p);
+      }
+      return drawn;
+    }));
   }
 
  private:
