@@ -33,23 +33,6 @@ wait_screen() {
   fail "$message"
 }
 
-red_frame() {
-  local g w h x y
-  g=$(convert "$1" -crop 1024x745+0+0 +repage -fill black +opaque 'rgb(255,0,0)' -trim -format '%w %h %X %Y' info: \
-    2>/dev/null) || return 0
-  read -r w h x y <<<"$g"
-  [ "$w" -gt 20 ] && [ "$h" -gt 20 ] && echo "$w $h ${x#+} ${y#+}"
-  return 0
-}
-# A timed message: a red frame centred across the screen.
-has_message() {
-  local frame w h x y
-  frame=$(red_frame "$1")
-  [ -n "$frame" ] || return 1
-  read -r w h x y <<<"$frame"
-  local off=$((2 * x + w - 1024))
-  [ "${off#-}" -le 4 ]
-}
 has_popup() { [ -n "$(red_frame "$1")" ]; }
 is_list() { [ "$(pixel "$1" 117 400)" = "$LIST_FRAME" ] && [ -z "$(red_frame "$1")" ]; }
 is_lesson() { [ "$(pixel "$1" 117 400)" = "$LESSON_FRAME" ] && [ -z "$(red_frame "$1")" ]; }

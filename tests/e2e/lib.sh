@@ -126,6 +126,26 @@ pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
+# "width height left top" of the red frame of a message or pop-up on a
+# 1024 x 768 screen (the message bar below left out), or nothing.
+red_frame() {
+  local g w h x y
+  g=$(convert "$1" -crop 1024x745+0+0 +repage -fill black +opaque 'rgb(255,0,0)' -trim -format '%w %h %X %Y' info: \
+    2>/dev/null) || return 0
+  read -r w h x y <<<"$g"
+  [ "$w" -gt 20 ] && [ "$h" -gt 20 ] && echo "$w $h ${x#+} ${y#+}"
+  return 0
+}
+# A timed message: a red frame centred across the screen.
+has_message() {
+  local frame w h x y
+  frame=$(red_frame "$1")
+  [ -n "$frame" ] || return 1
+  read -r w h x y <<<"$frame"
+  local off=$((2 * x + w - 1024))
+  [ "${off#-}" -le 4 ]
+}
+
 # Screenshots go to $SHOTS (set by the script; the artifacts folder unless),
 # with the fastest compression: the same pixels in half the time, and a test
 # takes many of them.
